@@ -1,0 +1,61 @@
+#include "platform/video_surface.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+void VideoSurface::FreeDeleter::operator()(std::uint8_t* p) const { std::free(p); }
+
+std::uint8_t* VideoSurface::beginFrame(int width, int height, std::size_t stride) {
+  // Only the writer touches back_, so no lock is needed to fill it.
+  back_.info.width = width;
+  back_.info.height = height;
+  back_.info.stride = stride;
+  constexpr std::size_t alignment = 64;  // SIMD scalers write whole aligned rows
+  std::size_t needed = stride * static_cast<std::size_t>(height > 0 ? height : 0);
+  needed = (needed + alignment - 1) / alignment * alignment;
+  if (back_.capacity < needed) {
+    auto* bytes = static_cast<std::uint8_t*>(std::aligned_alloc(alignment, needed));
+    if (!bytes) throw std::bad_alloc();
+    back_.bytes.reset(bytes);
+    back_.capacity = needed;
+  }
+  return back_.bytes.get();
+}
+
+void VideoSurface::publishFrame() {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    back_.info.serial = ++published_;
+    std::swap(front_, back_);
+    listener = listener_;
+  }
+  if (listener) listener();
+}
+
+void VideoSurface::setPictureScale(float scale) {
+  std::lock_guard lock(mutex_);
+  scale_ = scale;
+}
+
+float VideoSurface::pictureScale() const {
+  std::lock_guard lock(mutex_);
+  return scale_;
+}
+
+VideoSurface::FrameInfo VideoSurface::latestFrame() const {
+  std::lock_guard lock(mutex_);
+  return front_.info;
+}
+
+void VideoSurface::readLatestFrame(
+    const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const {
+  std::lock_guard lock(mutex_);
+  reader(front_.info, front_.bytes.get());
+}
+
+void VideoSurface::setFrameListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}

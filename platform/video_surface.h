@@ -1,0 +1,54 @@
+// A video surface holds the latest frame an engine produced for one video
+// window, in 32-bit B, G, R, X pixels. One engine thread writes; any thread
+// reads. Painting is done elsewhere from what this holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class VideoSurface {
+ public:
+  struct FrameInfo {
+    int width = 0;
+    int height = 0;
+    std::size_t stride = 0;
+    std::uint64_t serial = 0;  // number of frames published so far
+  };
+
+  // Writer side: the buffer to draw the next frame into, at least
+  // stride * height bytes, 64-byte aligned rows. Valid until publishFrame.
+  std::uint8_t* beginFrame(int width, int height, std::size_t stride);
+  void publishFrame();
+
+  // Picture scale applied when painting: 0 fits the frame into the window
+  // keeping its aspect; s > 0 draws each frame pixel as s window pixels,
+  // centred and cut at the window's edges.
+  void setPictureScale(float scale);
+  float pictureScale() const;
+
+  FrameInfo latestFrame() const;
+  // Runs reader with the latest frame's pixels while no new frame can replace them.
+  void readLatestFrame(const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const;
+
+  // Called on the writer's thread after each published frame.
+  void setFrameListener(std::function<void()> listener);
+
+ private:
+  struct FreeDeleter {
+    void operator()(std::uint8_t* p) const;
+  };
+  struct Buffer {
+    std::unique_ptr<std::uint8_t, FreeDeleter> bytes;
+    std::size_t capacity = 0;
+    FrameInfo info;
+  };
+  mutable std::mutex mutex_;
+  Buffer front_;
+  Buffer back_;
+  float scale_ = 0.0f;
+  std::uint64_t published_ = 0;
+  std::function<void()> listener_;
+};

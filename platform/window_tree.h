@@ -1,0 +1,43 @@
+// The window layer: a tree of windows with class name, style, rectangle,
+// visibility and z-order, owned by this layer and safe to call from any
+// thread. The shell mirrors it on screen; without a display it runs alone.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+class VideoSurface;
+
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                     int x, int y, int width, int height, HWND parent, HMENU menu,
+                     HINSTANCE instance, void* param);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+int GetSystemMetrics(int index);
+BOOL ShowWindow(HWND hwnd, int command);
+BOOL IsWindowVisible(HWND hwnd);
+// Visits every descendant of parent, each parent before its children and
+// siblings from top to bottom; stops when the callback returns FALSE.
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
+int GetClassNameA(HWND hwnd, char* buffer, int maxCount);
+
+namespace platform {
+// Direct children of parent (null: the top-level windows), topmost first.
+std::vector<HWND> childWindows(HWND parent);
+
+void setScreenSize(int width, int height);
+
+// A video window is the child an engine draws into: it fills its parent's
+// client area and follows the parent's size until it is moved explicitly.
+HWND createVideoWindow(HWND parent, const char* className);
+std::shared_ptr<VideoSurface> videoSurfaceOf(HWND hwnd);
+}  // namespace platform

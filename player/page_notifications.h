@@ -1,0 +1,36 @@
+// The script texts that players hand to their notification callback, made
+// in one place for both engines, and the number formats they use.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace notify {
+
+// State words, as the page receives them.
+inline constexpr std::u16string_view opening = u"opening";
+inline constexpr std::u16string_view buffering = u"buffering";
+inline constexpr std::u16string_view playing = u"playing";
+inline constexpr std::u16string_view paused = u"plaused";
+inline constexpr std::u16string_view stopped = u"stopped";
+
+// printf "%f" and "%.2f" / "%.3f" in the C locale.
+std::string formatFixed(double value, int decimals = 6);
+
+// Keeps the text up to the second character after the first '.', when that
+// '.' stands at minDotPosition or later; otherwise (or without '.') the text
+// stays whole.
+std::string cutAfterSecondDecimal(std::string text, std::size_t minDotPosition = 1);
+
+// "StateChange('" + word + name + "', '" + detail + "');"
+std::u16string stateChange(std::u16string_view word, std::u16string_view playerName,
+                           std::string_view detail);
+// "StateChange('" + word + name + "',0);"
+std::u16string stateChangeZero(std::u16string_view word, std::u16string_view playerName);
+// "vlc_video_res(" + width + "," + height + "," + fps + ");"
+std::u16string videoResolution(std::string_view width, std::string_view height,
+                               std::string_view fps);
+// "vlc_bitrate(" + value + ");"
+std::u16string bitrate(std::string_view value);
+
+}  // namespace notify

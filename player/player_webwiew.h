@@ -1,0 +1,96 @@
+// The abstract player the rest of the program talks to. The order of the
+// operations is part of the interface.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+// Receives one page script; called from any thread.
+using ScriptCallback = void (*)(std::u16string script);
+
+template <typename Option>
+struct PlayerSettings {
+  std::vector<Option> options;
+  std::int32_t cacheMs = 0;
+  bool hardwareDecoding = true;
+};
+
+// State codes of getState.
+enum PlayerStateCode : std::int32_t {
+  kStatePlaying = 0,
+  kStatePaused = 1,
+  kStateStopped = 2,
+  kStateOther = 3,
+};
+
+class Player_WebWiew {
+ public:
+  virtual ~Player_WebWiew() = default;
+  virtual std::string getName() = 0;
+  virtual void release() = 0;
+  virtual void initialize() = 0;
+  virtual std::int32_t getState() = 0;
+  virtual bool isReady() = 0;
+  virtual void play() = 0;
+  virtual void pause() = 0;
+  virtual void togglePause() = 0;
+  virtual void stop() = 0;
+  virtual void openUrl(const char* url) = 0;
+  virtual void getVideoSize(std::uint32_t* width, std::uint32_t* height) = 0;
+  virtual float getFps() = 0;
+  virtual float getBitrate() = 0;
+  virtual void setScale(HWND window, std::int32_t mode) = 0;
+  virtual void setMute(bool on) = 0;
+  virtual void setVolume(std::int32_t volume) = 0;
+  virtual std::int32_t getVolume() = 0;
+  virtual void setAudioTrack(std::int32_t position) = 0;
+  virtual std::int32_t getAudioTrack() = 0;
+  virtual std::int32_t getAudioTrackCount() = 0;
+  virtual std::string getAudioTrackList() = 0;
+  virtual std::int32_t getDuration() = 0;
+  virtual std::int32_t getTime() = 0;
+  virtual void setTime(std::uint32_t position) = 0;
+  virtual std::string getSubtitleList() = 0;
+  virtual std::int32_t getSubtitle() = 0;
+  virtual void setSubtitle(std::int32_t position) = 0;
+  virtual std::int32_t getSubtitleCount() = 0;
+  virtual std::string getStatistics() = 0;
+  virtual std::string getMediaInfo() = 0;
+  virtual std::string getVersion() = 0;
+  virtual void setHardwareDecoding(bool on) = 0;
+  virtual void setCacheMs(std::int32_t milliseconds) = 0;
+  virtual void scheduleWindowFit(HWND first, HWND second) = 0;
+  virtual bool moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
+                          std::int32_t height) = 0;
+
+  HWND videoWindow = nullptr;
+  std::int32_t scaleMode = 0;
+  ScriptCallback scriptCallback = nullptr;
+  std::u16string playerName;
+  bool ready = false;
+  bool refocusBrowser = true;
+
+  // The state word is shared with engine threads, so it is read and written
+  // under the player's own lock.
+  std::u16string stateText() const;
+  void setStateText(std::u16string_view word);
+
+ protected:
+  Player_WebWiew(HWND window, std::u16string name);
+
+  // Sends one script to the page when a callback is installed.
+  void notifyPage(std::u16string script) const;
+
+ private:
+  mutable std::mutex stateMutex_;
+  std::u16string stateText_;
+};
+
+// The fill factor of setScale mode 1: the scale at which a video of
+// videoWidth x videoHeight covers the client area of window, cut in one
+// direction. A video without a size yet gives 0 (fit).
+float fillScaleFactor(HWND window, std::uint32_t videoWidth, std::uint32_t videoHeight);

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes the media the engine tests play: known size and frame rate, two
+# audio tracks (one with language and title, one with language only) and a
+# subtitle track. Skips the work when the files are already there.
+set -euo pipefail
+out=${1:?usage: make_test_media.sh OUTPUT_DIR}
+mkdir -p "$out"
+cd "$out"
+
+clip=clip.mkv
+if [ ! -s "$clip" ]; then
+  cat > subs.srt <<'SRT'
+1
+00:00:00,000 --> 00:00:04,000
+First subtitle
+
+2
+00:00:04,000 --> 00:00:08,000
+Second subtitle
+SRT
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc2=size=320x240:rate=25:duration=8" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=8" \
+    -f lavfi -i "sine=frequency=660:sample_rate=44100:duration=8" \
+    -i subs.srt \
+    -map 0:v -map 1:a -map 2:a -map 3:s \
+    -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -b:v 400k \
+    -c:a aac -b:a 96k -ac:a:1 1 \
+    -c:s srt \
+    -metadata:s:a:0 language=eng -metadata:s:a:0 title=English \
+    -metadata:s:a:1 language=rus \
+    -metadata:s:s:0 language=eng -metadata:s:s:0 title=Subtitles \
+    "$clip.tmp.mkv"
+  mv "$clip.tmp.mkv" "$clip"
+fi
+echo "$out/$clip"
