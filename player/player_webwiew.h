@@ -79,11 +79,11 @@ class Player_WebWiew {
   std::u16string stateText() const;
   void setStateText(std::u16string_view word);
 
- protected:
-  Player_WebWiew(HWND window, std::u16string name);
-
   // Sends one script to the page when a callback is installed.
   void notifyPage(std::u16string script) const;
+
+ protected:
+  Player_WebWiew(HWND window, std::u16string name);
 
  private:
   mutable std::mutex stateMutex_;

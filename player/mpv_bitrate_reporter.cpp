@@ -1,0 +1,26 @@
+#include "player/mpv_bitrate_reporter.h"
+
+#include <chrono>
+
+#include "player/mpv_player.h"
+#include "player/page_notifications.h"
+
+std::string mpvBitrateReportValue(std::int64_t bitsPerSecond) {
+  constexpr float perKibi = 0.0009765625f;
+  const float megabits = static_cast<float>(bitsPerSecond) * perKibi * perKibi;
+  return notify::cutAfterSecondDecimal(notify::formatFixed(megabits));
+}
+
+void runMpvBitrateReporter(MPVPlayer& player) {
+  using std::chrono::milliseconds;
+  while (player.running.sleepFor(milliseconds(5000))) {
+    if (player.stateText() != notify::playing || !player.mpvHandle || !player.scriptCallback) {
+      continue;
+    }
+    std::int64_t bitsPerSecond = 0;
+    if (mpv_get_property(player.mpvHandle, "video-bitrate", MPV_FORMAT_INT64, &bitsPerSecond) < 0) {
+      continue;
+    }
+    player.notifyPage(notify::bitrate(mpvBitrateReportValue(bitsPerSecond)));
+  }
+}

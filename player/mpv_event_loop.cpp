@@ -1,0 +1,111 @@
+#include "player/mpv_event_loop.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/kernel.h"
+#include "player/mpv_player.h"
+#include "player/page_notifications.h"
+
+void MpvEventLoop::run() {
+  while (player_.running.isSet()) {
+    const mpv_event* event = mpv_wait_event(player_.mpvHandle, -1);
+    if (!event || event->event_id == MPV_EVENT_NONE || !player_.scriptCallback) continue;
+    handle(*event);
+    // After shutdown mpv answers every wait with shutdown again at once;
+    // looping on would flood the page with "stopped".
+    if (event->event_id == MPV_EVENT_SHUTDOWN) return;
+  }
+}
+
+void MpvEventLoop::handle(const mpv_event& event) {
+  switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+      onPropertyChange(*static_cast<const mpv_event_property*>(event.data));
+      break;
+    case MPV_EVENT_SHUTDOWN:
+    case MPV_EVENT_IDLE:
+    case MPV_EVENT_END_FILE:
+      player_.setStateText(notify::stopped);
+      player_.notifyPage(notify::stateChangeZero(notify::stopped, player_.playerName));
+      break;
+    case MPV_EVENT_FILE_LOADED:
+      player_.setStateText(notify::playing);
+      player_.notifyPage(notify::stateChangeZero(notify::playing, player_.playerName));
+      break;
+    default:
+      break;
+  }
+}
+
+void MpvEventLoop::onPropertyChange(const mpv_event_property& property) {
+  const std::string_view name = property.name ? property.name : "";
+  if (name == "paused-for-cache") {
+    // Nothing of its own; only the resolution check below.
+  } else if (name == "cache-buffering-state") {
+    onCacheBuffering(property);
+  } else if (name == "pause" && property.format == MPV_FORMAT_FLAG) {
+    onPause(*static_cast<const int*>(property.data));
+  } else if (name == "width" && property.format == MPV_FORMAT_INT64) {
+    if (!onSize(width_, height_, property)) return;
+  } else if (name == "height" && property.format == MPV_FORMAT_INT64) {
+    if (!onSize(height_, width_, property)) return;
+  } else if (name == "estimated-vf-fps") {
+    onFrameRate(property);
+  }
+  checkResolution();
+}
+
+void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
+  if (property.format == MPV_FORMAT_INT64) {
+    bufferPercent_ = *static_cast<const std::int64_t*>(property.data);
+  } else if (property.format == MPV_FORMAT_NONE) {
+    bufferPercent_ = 0;
+  }
+  player_.notifyPage(
+      notify::stateChange(notify::buffering, player_.playerName, std::to_string(bufferPercent_)));
+  if (bufferPercent_ != 100) return;
+  Sleep(200);
+  player_.setStateText(notify::playing);
+  player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "1"));
+  // A full cache starts the picture afresh: the next size is reported again.
+  width_ = 0;
+  height_ = 0;
+  fps_ = 0.0;
+}
+
+void MpvEventLoop::onPause(int flag) {
+  const std::u16string_view word = flag ? notify::paused : notify::playing;
+  player_.setStateText(word);
+  player_.notifyPage(notify::stateChangeZero(word, player_.playerName));
+}
+
+bool MpvEventLoop::onSize(std::int32_t& size, std::int32_t other,
+                          const mpv_event_property& property) {
+  const auto value = static_cast<std::int32_t>(*static_cast<const std::int64_t*>(property.data));
+  resolutionChanged_ = value != size;
+  size = value;
+  if (other != 0) return true;
+  player_.setStateText(notify::playing);
+  player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "2"));
+  resolutionChanged_ = false;
+  return false;
+}
+
+void MpvEventLoop::onFrameRate(const mpv_event_property& property) {
+  const double previous = fps_;
+  if (property.format == MPV_FORMAT_DOUBLE) {
+    fps_ = *static_cast<const double*>(property.data);
+  } else if (property.format == MPV_FORMAT_NONE) {
+    fps_ = 0.0;
+  }
+  resolutionChanged_ = notify::formatFixed(previous, 2) != notify::formatFixed(fps_, 2);
+}
+
+void MpvEventLoop::checkResolution() {
+  if (!resolutionChanged_ || !player_.playerName.empty()) return;
+  resolutionChanged_ = false;
+  player_.notifyPage(notify::videoResolution(std::to_string(width_), std::to_string(height_),
+                                             notify::formatFixed(fps_, 2)));
+}
+

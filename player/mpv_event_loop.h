@@ -1,0 +1,37 @@
+// The main mpv player's event thread: turns mpv events and observed
+// property changes into the player's state word and page notifications.
+#pragma once
+
+#include <mpv/client.h>
+
+#include <cstdint>
+
+class MPVPlayer;
+
+class MpvEventLoop {
+ public:
+  explicit MpvEventLoop(MPVPlayer& player) : player_(player) {}
+
+  // Handles events until the player's running flag is cleared or mpv shuts down.
+  void run();
+
+  // Handles one event; events are only handled while a callback is set.
+  void handle(const mpv_event& event);
+
+ private:
+  void onPropertyChange(const mpv_event_property& property);
+  void onCacheBuffering(const mpv_event_property& property);
+  void onPause(int flag);
+  // Returns false when the event ends here (first size while the other is 0).
+  bool onSize(std::int32_t& size, std::int32_t other, const mpv_event_property& property);
+  void onFrameRate(const mpv_event_property& property);
+  void checkResolution();
+
+  MPVPlayer& player_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  double fps_ = 0.0;
+  bool resolutionChanged_ = false;
+  std::int64_t bufferPercent_ = 0;
+};
+

@@ -1,0 +1,39 @@
+#include "player/mpv_options.h"
+
+#include <cstdint>
+
+const std::vector<MpvOption> kMpvMainPlayerOptions = {
+    {"input-default-bindings", "yes"},
+    {"input-vo-keyboard", "yes"},
+    {"osc", "no"},
+    {"keepaspect", "yes"},
+    {"video-unscaled", "no"},
+    {"cache", "yes"},
+    {"demuxer-lavf-o", "reconnect=1,reconnect_streamed=1,reconnect_delay_max=5"},
+    {"hr-seek", "no"},
+};
+
+const std::vector<MpvOption> kMpvPipPlayerOptions = {
+    {"input-default-bindings", "yes"},
+    {"input-vo-keyboard", "yes"},
+    {"osc", "no"},
+    {"keepaspect", "yes"},
+    {"scale", "bilinear"},
+    {"audio", "no"},
+    {"deband", "no"},
+    {"scale", "bilinear"},
+    {"cscale", "bilinear"},
+    {"dscale", "bilinear"},
+};
+
+std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings) {
+  std::vector<MpvOption> list = settings.options;
+  if (settings.cacheMs == 0) settings.cacheMs = 1000;
+  // Whole seconds, from the value read as unsigned.
+  const std::string seconds =
+      std::to_string(static_cast<std::uint32_t>(settings.cacheMs) / 1000u);
+  list.emplace_back("demuxer-readahead-secs", seconds);
+  list.emplace_back("cache-secs", seconds);
+  list.emplace_back("hwdec", settings.hardwareDecoding ? "auto" : "no");
+  return list;
+}

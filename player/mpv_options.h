@@ -1,0 +1,19 @@
+// Start-up options of the mpv engine.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "player/player_webwiew.h"
+
+using MpvOption = std::pair<std::string, std::string>;
+using MpvSettings = PlayerSettings<MpvOption>;
+
+// The default lists, copied into a new player's settings by its name.
+extern const std::vector<MpvOption> kMpvMainPlayerOptions;
+extern const std::vector<MpvOption> kMpvPipPlayerOptions;
+
+// The ordered list initialize hands to mpv: the player's options, then the
+// cache length (a cache of 0 becomes 1000 ms, written back), then hwdec.
+std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings);

@@ -1,0 +1,305 @@
+#include "player/mpv_player.h"
+
+#include <clocale>
+#include <cmath>
+#include <utility>
+
+#include "platform/kernel.h"
+#include "platform/message_box.h"
+#include "platform/video_surface.h"
+#include "platform/window_tree.h"
+#include "player/mpv_bitrate_reporter.h"
+#include "player/mpv_event_loop.h"
+#include "player/mpv_render_thread.h"
+#include "player/mpv_statistics.h"
+#include "player/mpv_tracks.h"
+#include "player/page_notifications.h"
+
+namespace {
+constexpr const char* kVersionWithoutEngine = "mpv v0.40.0-47-g07571859a";
+
+// mpv's "video-zoom" is a power of two applied to the fitted picture, so the
+// cover factor of the fill rule becomes log2(cover / fit).
+double fillZoom(HWND window, std::uint32_t videoWidth, std::uint32_t videoHeight) {
+  const float cover = fillScaleFactor(window, videoWidth, videoHeight);
+  RECT client;
+  if (cover <= 0.0f || !GetClientRect(window, &client)) return 0.0;
+  const float fit = std::fmin(static_cast<float>(client.right) / static_cast<float>(videoWidth),
+                              static_cast<float>(client.bottom) / static_cast<float>(videoHeight));
+  if (!(fit > 0.0f)) return 0.0;
+  return std::log2(static_cast<double>(cover / fit));
+}
+}  // namespace
+
+MPVPlayer::MPVPlayer(HWND window, std::u16string name) : Player_WebWiew(window, std::move(name)) {
+  settings.options = playerName.empty() ? kMpvMainPlayerOptions : kMpvPipPlayerOptions;
+}
+
+MPVPlayer::~MPVPlayer() { shutDown(); }
+
+std::string MPVPlayer::getName() { return "mpv"; }
+
+void MPVPlayer::release() { shutDown(); }
+
+// Both threads leave libmpv before the core goes: the event thread is woken
+// out of its wait and joined, the render context is freed first.
+void MPVPlayer::shutDown() {
+  running.clear();
+  if (mpvHandle) mpv_wakeup(mpvHandle);
+  if (eventThread_.joinable()) eventThread_.join();
+  if (bitrateThread_.joinable()) bitrateThread_.join();
+  render_.reset();
+  if (mpvHandle) mpv_terminate_destroy(mpvHandle);
+  mpvHandle = nullptr;
+  if (engineWindow_) DestroyWindow(engineWindow_);
+  engineWindow_ = nullptr;
+}
+
+void MPVPlayer::initialize() {
+  // A core left by a refused set-up would otherwise leak with its window.
+  if (mpvHandle) shutDown();
+  // libmpv refuses to start unless numbers are read in the C locale.
+  std::setlocale(LC_NUMERIC, "C");
+  mpvHandle = mpv_create();
+  if (!mpvHandle) {
+    MessageBoxA(nullptr, "Failed to create mpv Player", " Error ", MB_ICONERROR);
+    return;
+  }
+  applyStartupOptions();
+  bindVideo();
+  if (mpv_initialize(mpvHandle) < 0) throw MpvSetupError("Failed to initialize mpv");
+  render_ = MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
+  if (!render_) throw MpvSetupError("Failed to set window handle");
+  if (playerName.empty()) startMainPlayerThreads();
+  ready = true;
+}
+
+void MPVPlayer::applyStartupOptions() {
+  for (const auto& [name, value] : buildMpvStartupOptions(settings)) {
+    if (mpv_set_option_string(mpvHandle, name.c_str(), value.c_str()) < 0) {
+      throw MpvSetupError("Failed to set option: " + name);
+    }
+  }
+}
+
+// mpv draws through the render API into the surface of its own video window.
+void MPVPlayer::bindVideo() {
+  if (mpv_set_option_string(mpvHandle, "vo", "libmpv") < 0) {
+    throw MpvSetupError("Failed to set window handle");
+  }
+  engineWindow_ = platform::createVideoWindow(videoWindow, "mpv");
+  if (!engineWindow_) throw MpvSetupError("Failed to set window handle");
+}
+
+void MPVPlayer::startMainPlayerThreads() {
+  mpv_observe_property(mpvHandle, 0, "paused-for-cache", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpvHandle, 1, "cache-buffering-state", MPV_FORMAT_INT64);
+  mpv_observe_property(mpvHandle, 2, "pause", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpvHandle, 3, "width", MPV_FORMAT_INT64);
+  mpv_observe_property(mpvHandle, 4, "height", MPV_FORMAT_INT64);
+  mpv_observe_property(mpvHandle, 5, "estimated-vf-fps", MPV_FORMAT_DOUBLE);
+  writeFlag("fullscreen", false);
+  mpv_observe_property(mpvHandle, 0, "fullscreen", MPV_FORMAT_FLAG);
+  running.set();
+  eventThread_ = std::thread([this] { MpvEventLoop(*this).run(); });
+  bitrateThread_ = std::thread([this] { runMpvBitrateReporter(*this); });
+}
+
+std::int32_t MPVPlayer::getState() {
+  if (!mpvHandle) return kStateStopped;
+  const std::u16string state = stateText();
+  if (state == notify::playing || state == notify::buffering) return kStatePlaying;
+  if (state == notify::paused) return kStatePaused;
+  if (state == notify::stopped) return kStateStopped;
+  return kStateOther;
+}
+
+bool MPVPlayer::isReady() { return ready; }
+
+void MPVPlayer::play() { writeFlag("pause", false); }
+
+void MPVPlayer::pause() { writeFlag("pause", true); }
+
+void MPVPlayer::togglePause() { command("cycle", "pause"); }
+
+void MPVPlayer::stop() {
+  setStateText(notify::stopped);
+  command("stop");
+}
+
+void MPVPlayer::openUrl(const char* url) {
+  command("loadfile", url);
+  if (mpvHandle) setStateText(notify::buffering);
+}
+
+void MPVPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {
+  *width = static_cast<std::uint32_t>(readInt("width").value_or(0));
+  *height = static_cast<std::uint32_t>(readInt("height").value_or(0));
+}
+
+float MPVPlayer::getFps() {
+  double value = 0.0;
+  if (mpvHandle) mpv_get_property(mpvHandle, "fps", MPV_FORMAT_DOUBLE, &value);
+  return static_cast<float>(value);
+}
+
+float MPVPlayer::getBitrate() {
+  double value = 0.0;
+  if (mpvHandle) mpv_get_property(mpvHandle, "bitrate", MPV_FORMAT_DOUBLE, &value);
+  return static_cast<float>(value);
+}
+
+void MPVPlayer::setScale(HWND window, std::int32_t mode) {
+  scaleMode = mode;
+  if (!mpvHandle) return;
+  double zoom = 0.0;
+  if (mode == 1) {
+    std::uint32_t width = 0, height = 0;
+    getVideoSize(&width, &height);
+    zoom = fillZoom(window ? window : videoWindow, width, height);
+  }
+  mpv_set_property(mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
+}
+
+void MPVPlayer::setMute(bool on) { writeFlag("mute", on); }
+
+void MPVPlayer::setVolume(std::int32_t volume) {
+  writeInt("volume", static_cast<std::uint32_t>(volume));
+}
+
+std::int32_t MPVPlayer::getVolume() {
+  return static_cast<std::int32_t>(readInt("volume").value_or(0));
+}
+
+std::vector<MpvTrack> MPVPlayer::tracksOfType(const char* type) {
+  mpv_node list;
+  if (!mpvHandle || mpv_get_property(mpvHandle, "track-list", MPV_FORMAT_NODE, &list) < 0) return {};
+  std::vector<MpvTrack> tracks = mpvTracksOfType(list, type);
+  mpv_free_node_contents(&list);
+  return tracks;
+}
+
+void MPVPlayer::setAudioTrack(std::int32_t position) {
+  if (!mpvHandle) return;
+  const auto tracks = tracksOfType("audio");
+  const bool inList = position >= 1 && static_cast<std::size_t>(position) <= tracks.size();
+  writeInt("aid", inList ? tracks[static_cast<std::size_t>(position - 1)].id : -1);
+}
+
+std::int32_t MPVPlayer::getAudioTrack() {
+  if (!mpvHandle) return -1;
+  const std::int64_t aid = readInt("aid").value_or(-1);
+  if (aid < 0) return -1;
+  const std::int32_t position = mpvTrackPosition(tracksOfType("audio"), static_cast<std::int32_t>(aid));
+  return position > 0 ? position : -1;
+}
+
+std::int32_t MPVPlayer::getAudioTrackCount() {
+  return static_cast<std::int32_t>(tracksOfType("audio").size());
+}
+
+std::string MPVPlayer::getAudioTrackList() { return mpvTrackListText(tracksOfType("audio")); }
+
+std::int32_t MPVPlayer::getDuration() {
+  return static_cast<std::int32_t>(readInt("duration").value_or(0));
+}
+
+std::int32_t MPVPlayer::getTime() {
+  return static_cast<std::int32_t>(readInt("playback-time").value_or(0));
+}
+
+void MPVPlayer::setTime(std::uint32_t position) { writeInt("time-pos", position); }
+
+std::string MPVPlayer::getSubtitleList() { return mpvTrackListText(tracksOfType("sub")); }
+
+std::int32_t MPVPlayer::getSubtitle() {
+  if (!mpvHandle) return 0;
+  const std::int64_t sid = readInt("sid").value_or(-1);
+  if (sid < 0) return 0;
+  return mpvTrackPosition(tracksOfType("sub"), static_cast<std::int32_t>(sid));
+}
+
+void MPVPlayer::setSubtitle(std::int32_t position) {
+  if (!mpvHandle) return;
+  if (position == 0) return writeInt("sid", 0);
+  const auto tracks = tracksOfType("sub");
+  const bool inList = position >= 1 && static_cast<std::size_t>(position) <= tracks.size();
+  writeInt("sid", inList ? tracks[static_cast<std::size_t>(position - 1)].id : -1);
+}
+
+std::int32_t MPVPlayer::getSubtitleCount() {
+  return static_cast<std::int32_t>(tracksOfType("sub").size());
+}
+
+std::string MPVPlayer::getStatistics() {
+  if (!mpvHandle) return "MPV instance is not initialized.";
+  MpvCoreProperties properties(mpvHandle);
+  return mpvStatisticsText(properties);
+}
+
+std::string MPVPlayer::getMediaInfo() {
+  mpv_node list;
+  if (!mpvHandle || mpv_get_property(mpvHandle, "track-list", MPV_FORMAT_NODE, &list) < 0) {
+    return mpvMediaInfoText(nullptr);
+  }
+  std::string text = mpvMediaInfoText(&list);
+  mpv_free_node_contents(&list);
+  return text;
+}
+
+std::string MPVPlayer::getVersion() {
+  if (!mpvHandle) return kVersionWithoutEngine;
+  char* version = mpv_get_property_string(mpvHandle, "mpv-version");
+  if (!version) return {};
+  std::string text = version;
+  mpv_free(version);
+  return text;
+}
+
+void MPVPlayer::setHardwareDecoding(bool on) { settings.hardwareDecoding = on; }
+
+void MPVPlayer::setCacheMs(std::int32_t milliseconds) { settings.cacheMs = milliseconds; }
+
+void MPVPlayer::scheduleWindowFit(HWND first, HWND second) {
+  std::thread([first, second] {
+    Sleep(500);
+    SetWindowPos(first, HWND_BOTTOM, 0, 0, GetSystemMetrics(SM_CXSCREEN) - 1,
+                 GetSystemMetrics(SM_CYSCREEN) - 1, SWP_SHOWWINDOW);
+    RECT rect;
+    if (GetWindowRect(second, &rect)) {
+      SetWindowPos(second, nullptr, 0, 0, rect.right - rect.left - 1, rect.bottom - rect.top - 1,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }).detach();
+}
+
+bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height) {
+  if (!window) return false;
+  const std::int32_t shrink = playerName.empty() ? 1 : 0;
+  return SetWindowPos(window, nullptr, x, y, width - shrink, height - shrink,
+                      SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
+std::optional<std::int64_t> MPVPlayer::readInt(const char* name) {
+  std::int64_t value = 0;
+  if (!mpvHandle || mpv_get_property(mpvHandle, name, MPV_FORMAT_INT64, &value) < 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void MPVPlayer::writeInt(const char* name, std::int64_t value) {
+  if (mpvHandle) mpv_set_property(mpvHandle, name, MPV_FORMAT_INT64, &value);
+}
+
+void MPVPlayer::writeFlag(const char* name, bool value) {
+  int flag = value ? 1 : 0;
+  if (mpvHandle) mpv_set_property(mpvHandle, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MPVPlayer::command(const char* name, const char* argument) {
+  if (!mpvHandle) return;
+  const char* args[] = {name, argument, nullptr};
+  mpv_command(mpvHandle, args);
+}

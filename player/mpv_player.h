@@ -1,0 +1,95 @@
+// The player over libmpv. mpv draws through the software render API into the
+// video surface of its own video window (class "mpv"), a child of
+// videoWindow; the main player also runs the event and bitrate threads.
+#pragma once
+
+#include <mpv/client.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/mpv_options.h"
+#include "player/player_webwiew.h"
+#include "player/run_flag.h"
+
+class MpvRenderThread;
+
+// Raised by initialize when mpv refuses an option, the video binding or its
+// start; the message is the text shown to the user.
+class MpvSetupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class MPVPlayer : public Player_WebWiew {
+ public:
+  MPVPlayer(HWND window, std::u16string name);
+  ~MPVPlayer() override;
+  MPVPlayer(const MPVPlayer&) = delete;
+  MPVPlayer& operator=(const MPVPlayer&) = delete;
+
+  std::string getName() override;
+  void release() override;
+  void initialize() override;
+  std::int32_t getState() override;
+  bool isReady() override;
+  void play() override;
+  void pause() override;
+  void togglePause() override;
+  void stop() override;
+  void openUrl(const char* url) override;
+  void getVideoSize(std::uint32_t* width, std::uint32_t* height) override;
+  float getFps() override;
+  float getBitrate() override;
+  void setScale(HWND window, std::int32_t mode) override;
+  void setMute(bool on) override;
+  void setVolume(std::int32_t volume) override;
+  std::int32_t getVolume() override;
+  void setAudioTrack(std::int32_t position) override;
+  std::int32_t getAudioTrack() override;
+  std::int32_t getAudioTrackCount() override;
+  std::string getAudioTrackList() override;
+  std::int32_t getDuration() override;
+  std::int32_t getTime() override;
+  void setTime(std::uint32_t position) override;
+  std::string getSubtitleList() override;
+  std::int32_t getSubtitle() override;
+  void setSubtitle(std::int32_t position) override;
+  std::int32_t getSubtitleCount() override;
+  std::string getStatistics() override;
+  std::string getMediaInfo() override;
+  std::string getVersion() override;
+  void setHardwareDecoding(bool on) override;
+  void setCacheMs(std::int32_t milliseconds) override;
+  void scheduleWindowFit(HWND first, HWND second) override;
+  bool moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height) override;
+
+  MpvSettings settings;
+  mpv_handle* mpvHandle = nullptr;
+  RunFlag running;
+
+  // The engine's own video window, while the engine exists.
+  HWND engineWindow() const { return engineWindow_; }
+
+ private:
+  void applyStartupOptions();
+  void bindVideo();
+  void startMainPlayerThreads();
+  void shutDown();
+
+  std::vector<struct MpvTrack> tracksOfType(const char* type);
+  std::optional<std::int64_t> readInt(const char* name);
+  void writeInt(const char* name, std::int64_t value);
+  void writeFlag(const char* name, bool value);
+  void command(const char* name, const char* argument = nullptr);
+
+  HWND engineWindow_ = nullptr;
+  std::unique_ptr<MpvRenderThread> render_;
+  std::thread eventThread_;
+  std::thread bitrateThread_;
+};

@@ -1,0 +1,55 @@
+#include "player/page_notifications.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text_conversion.h"
+#include "player/mpv_bitrate_reporter.h"
+
+namespace {
+
+std::string utf8(const std::u16string& text) { return platform::utf16ToUtf8(text); }
+
+TEST(PageNotifications, CutAfterSecondDecimal) {
+  struct Case {
+    std::string text;
+    std::size_t minDot;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"12.345678", 1, "12.34"},  {"12.349999", 1, "12.34"}, {"2.000000", 1, "2.00"},
+      {".500000", 1, ".500000"},  {"7", 1, "7"},             {"1.5", 1, "1.5"},
+      // the frame-rate rule keeps texts whose '.' stands before position 2
+      {"25.000000", 2, "25.00"},  {"29.970030", 2, "29.97"}, {"5.500000", 2, "5.500000"},
+      {"0.000000", 2, "0.000000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(notify::cutAfterSecondDecimal(c.text, c.minDot), c.expected) << c.text;
+  }
+}
+
+TEST(PageNotifications, ScriptTextsCarryThePlayerNameRightAfterTheWord) {
+  EXPECT_EQ(utf8(notify::stateChangeZero(notify::playing, u"")), "StateChange('playing',0);");
+  EXPECT_EQ(utf8(notify::stateChangeZero(notify::paused, u"_pip")), "StateChange('plaused_pip',0);");
+  EXPECT_EQ(utf8(notify::stateChange(notify::buffering, u"", "42")),
+            "StateChange('buffering', '42');");
+  EXPECT_EQ(utf8(notify::stateChange(notify::opening, u"_pip", "")),
+            "StateChange('opening_pip', '');");
+  EXPECT_EQ(utf8(notify::videoResolution("320", "240", "25.00")), "vlc_video_res(320,240,25.00);");
+  EXPECT_EQ(utf8(notify::bitrate("0")), "vlc_bitrate(0);");
+}
+
+TEST(PageNotifications, MpvBitrateValueIsMebibitsCutToTwoDecimals) {
+  EXPECT_EQ(mpvBitrateReportValue(2097152), "2.00");
+  EXPECT_EQ(mpvBitrateReportValue(0), "0.00");
+  // 1,000,000 / 1024 / 1024 = 0.953674...: truncated, not rounded
+  EXPECT_EQ(mpvBitrateReportValue(1000000), "0.95");
+  EXPECT_EQ(mpvBitrateReportValue(-1048576), "-1.00");
+}
+
+TEST(PageNotifications, FormatFixedUsesTheCLocaleAndGivenDecimals) {
+  EXPECT_EQ(notify::formatFixed(25.004, 2), "25.00");
+  EXPECT_EQ(notify::formatFixed(23.976, 3), "23.976");
+  EXPECT_EQ(notify::formatFixed(1.5), "1.500000");
+}
+
+}  // namespace
