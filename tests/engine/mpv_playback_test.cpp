@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "mpv_engine_fixture.h"
+
+namespace mpv_test {
+namespace {
+
+TEST_F(MpvEngineTest, TypicalStartSendsLoadSizeResolutionBitrateAndEnd) {
+  startClip();
+  ASSERT_TRUE(recorder().waitUntil([](const auto& all) {
+    return contains(all, "vlc_video_res(320,240,25.00);");
+  }));
+  // the first bitrate report comes 5 s after set-up, while the clip plays
+  const std::regex bitrate(R"(vlc_bitrate\((\d+)\.(\d\d)\);)");
+  ASSERT_TRUE(recorder().waitUntil([&](const auto& all) {
+    return std::any_of(all.begin(), all.end(), [&](const auto& s) { return std::regex_match(s, bitrate); });
+  }));
+  ASSERT_TRUE(recorder().waitFor("StateChange('stopped',0);"));
+  EXPECT_EQ(player->stateText(), u"stopped");
+  const auto all = recorder().scripts();
+  auto at = [&](const std::string& text) { return std::find(all.begin(), all.end(), text) - all.begin(); };
+  EXPECT_LT(at("StateChange('playing',0);"), at("StateChange('playing', '2');"));
+  EXPECT_LT(at("StateChange('playing', '2');"), at("vlc_video_res(320,240,25.00);"));
+  for (const auto& s : all) {
+    std::smatch m;
+    if (std::regex_match(s, m, bitrate)) {
+      EXPECT_GT(std::stod(m[1].str() + "." + m[2].str()), 0.1) << s;
+    }
+  }
+}
+
+TEST_F(MpvEngineTest, PauseAndPlaySendTheirStatesAndCodes) {
+  startClip();
+  recorder().clear();
+  player->pause();
+  ASSERT_TRUE(recorder().waitFor("StateChange('plaused',0);"));
+  EXPECT_EQ(player->getState(), 1);
+  player->play();
+  ASSERT_TRUE(recorder().waitFor("StateChange('playing',0);"));
+  EXPECT_EQ(player->getState(), 0);
+  player->togglePause();
+  ASSERT_TRUE(recorder().waitUntil([](const auto& all) {
+    return std::count(all.begin(), all.end(), "StateChange('plaused',0);") == 2;
+  }));
+  player->stop();
+  EXPECT_EQ(player->getState(), 2);
+}
+
+TEST_F(MpvEngineTest, BadAddressesEndInStoppedAndNothingFromTheFile) {
+  player = makePlayer(window);
+  player->initialize();
+  // the first observation of "pause" reports playing; let it pass first
+  ASSERT_TRUE(recorder().waitFor("StateChange('playing',0);"));
+  for (const std::string url : {"/nonexistent/clip.mkv", "http://127.0.0.1:9/clip.mkv"}) {
+    recorder().clear();
+    player->openUrl(url.c_str());
+    EXPECT_EQ(player->stateText(), u"buffering");
+    ASSERT_TRUE(recorder().waitFor("StateChange('stopped',0);")) << url;
+    for (const auto& s : recorder().scripts()) {
+      EXPECT_TRUE(s.rfind("StateChange('stopped'", 0) == 0 || s.rfind("StateChange('buffering'", 0) == 0)
+          << url << ": " << s;
+    }
+    EXPECT_EQ(player->getState(), 2);
+    EXPECT_EQ(player->getDuration(), 0);
+  }
+}
+
+TEST_F(MpvEngineTest, OutOfRangeInputIsHarmless) {
+  startClip();
+  player->setTime(static_cast<std::uint32_t>(-5));  // a very large position
+  player->setAudioTrack(5);
+  player->setSubtitle(-3);
+  player->setVolume(-1);
+  player->setScale(nullptr, 1);
+  EXPECT_GE(player->getTime(), 0);
+  EXPECT_EQ(player->getAudioTrackCount(), 2);
+  EXPECT_FALSE(player->getStatistics().empty());
+}
+
+TEST_F(MpvEngineTest, VersionAndVolumeComeFromTheEngine) {
+  startClip();
+  EXPECT_EQ(player->getVersion().rfind("mpv ", 0), 0u) << player->getVersion();
+  player->setVolume(35);
+  EXPECT_EQ(player->getVolume(), 35);
+  EXPECT_EQ(player->getDuration(), 8);
+}
+
+TEST_F(MpvEngineTest, PictureInPicturePlayerIsReadyWithoutThreadsOrNotifications) {
+  auto pip = makePlayer(window, u"_pip");
+  pip->initialize();
+  EXPECT_TRUE(pip->isReady());
+  EXPECT_FALSE(pip->running.isSet());
+  pip->openUrl(testing_support::clipPath().c_str());
+  // the pip player has no event thread, so wait on the engine itself
+  std::uint32_t w = 0, h = 0;
+  for (int i = 0; i < 2000 && w == 0; ++i, Sleep(10)) pip->getVideoSize(&w, &h);
+  EXPECT_EQ(w, 320u);
+  EXPECT_EQ(h, 240u);
+  EXPECT_TRUE(recorder().scripts().empty());
+  EXPECT_EQ(pip->getAudioTrackCount(), 2);  // tracks are listed though audio is off
+}
+
+}  // namespace
+}  // namespace mpv_test
