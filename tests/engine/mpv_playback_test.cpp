@@ -12,12 +12,15 @@ TEST_F(MpvEngineTest, TypicalStartSendsLoadSizeResolutionBitrateAndEnd) {
   ASSERT_TRUE(recorder().waitUntil([](const auto& all) {
     return contains(all, "vlc_video_res(320,240,25.00);");
   }));
-  // the first bitrate report comes 5 s after set-up, while the clip plays
+  // the first bitrate report comes 5 s after set-up, while the clip plays;
+  // the end of the clip comes after it (an idle core may report "stopped"
+  // before the file loads too)
   const std::regex bitrate(R"(vlc_bitrate\((\d+)\.(\d\d)\);)");
+  auto isBitrate = [&](const std::string& s) { return std::regex_match(s, bitrate); };
   ASSERT_TRUE(recorder().waitUntil([&](const auto& all) {
-    return std::any_of(all.begin(), all.end(), [&](const auto& s) { return std::regex_match(s, bitrate); });
+    auto report = std::find_if(all.begin(), all.end(), isBitrate);
+    return std::find(report, all.end(), "StateChange('stopped',0);") != all.end();
   }));
-  ASSERT_TRUE(recorder().waitFor("StateChange('stopped',0);"));
   EXPECT_EQ(player->stateText(), u"stopped");
   const auto all = recorder().scripts();
   auto at = [&](const std::string& text) { return std::find(all.begin(), all.end(), text) - all.begin(); };

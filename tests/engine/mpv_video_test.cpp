@@ -88,7 +88,7 @@ TEST_F(MpvEngineTest, FiftyStartsAndReleasesOfAPlayingPlayerLeaveNoThread) {
   }
   EXPECT_TRUE(player->isReady());
   EXPECT_EQ(player->getState(), 2);
-  EXPECT_EQ(threadCount(), baseline);
+  EXPECT_LE(threadCount(), baseline);  // a thread may still be ending at the baseline
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test: the normal build, then
+# the unit and engine tests under AddressSanitizer (with leak checking) and
+# the engine-thread tests under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/install-deps.sh
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
+export TSAN_OPTIONS=suppressions=$root/tests/sanitizer/tsan.supp:halt_on_error=1:second_deadlock_stack=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== build and test"
+bash scripts/build.sh build
+ctest --test-dir build -j2 --output-on-failure
+
+echo "== AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer"
+bash scripts/build.sh build-asan -DZELVO_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir build-asan -j2 --output-on-failure -L 'zelvo_unit_tests|zelvo_mpv_tests'
+
+echo "== ThreadSanitizer"
+bash scripts/build.sh build-tsan -DZELVO_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir build-tsan -j2 --output-on-failure -L 'zelvo_mpv_tests' -R 'MpvEngineTest|MpvEventLoop'
