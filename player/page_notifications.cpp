@@ -21,6 +21,12 @@ std::string cutAfterSecondDecimal(std::string text, std::size_t minDotPosition) 
   return text;
 }
 
+std::string cutBeforeDot(std::string text) {
+  const auto dot = text.find('.');
+  if (dot != std::string::npos && dot > 0) text.resize(dot);
+  return text;
+}
+
 std::u16string stateChange(std::u16string_view word, std::u16string_view playerName,
                            std::string_view detail) {
   std::u16string text = u"StateChange('";

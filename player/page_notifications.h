@@ -22,6 +22,10 @@ std::string formatFixed(double value, int decimals = 6);
 // stays whole.
 std::string cutAfterSecondDecimal(std::string text, std::size_t minDotPosition = 1);
 
+// Keeps the text before the first '.' (whole numbers: 45.5 gives 45); a text
+// that starts with '.' or has none stays whole.
+std::string cutBeforeDot(std::string text);
+
 // "StateChange('" + word + name + "', '" + detail + "');"
 std::u16string stateChange(std::u16string_view word, std::u16string_view playerName,
                            std::string_view detail);
