@@ -12,8 +12,13 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// GLib defines the same two names with the same values.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
 // Handles are opaque numbers handed out by the layer; they are never
 // dereferenced, so a stale handle is detected instead of crashing.
