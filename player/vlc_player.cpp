@@ -13,13 +13,13 @@ namespace {
 
 constexpr const char* kEngineName = "VLC video main";
 
-// libvlc instances are never released; keeping them listed keeps them
-// reachable, so leak checkers see them as living until the process ends.
+// libvlc instances are never released; a list that is never destroyed keeps
+// them reachable, so leak checkers see them living until the process ends.
 void keepForProcessLifetime(libvlc_instance_t* instance) {
   static std::mutex mutex;
-  static std::vector<libvlc_instance_t*> instances;
+  static auto* instances = new std::vector<libvlc_instance_t*>;
   std::lock_guard lock(mutex);
-  instances.push_back(instance);
+  instances->push_back(instance);
 }
 
 }  // namespace
