@@ -1,0 +1,3 @@
+#include "settings/active_engine.h"
+
+std::u16string activeEngineName;

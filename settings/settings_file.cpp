@@ -1,0 +1,87 @@
+#include "settings/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/text_conversion.h"
+#include "platform/window_tree.h"
+#include "settings/active_engine.h"
+#include "settings/app_data_folder.h"
+#include "settings/settings_record.h"
+
+namespace {
+
+std::string folderPath() { return platform::utf16ToUtf8(appDataFolder()); }
+
+// Creates the folder and its missing parents, private to the user as the
+// browser's user-data folder should be.
+bool ensureFolder(const std::string& folder) {
+  std::string::size_type next = 1;
+  while (next != std::string::npos) {
+    next = folder.find('/', next + 1);
+    const std::string part = folder.substr(0, next);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info{};
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Writes a file beside the target and renames it over the target, so that
+// the target always holds either the old line or the new one.
+bool replaceFile(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (written && closed && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::string settingsFilePath() {
+  const std::string folder = folderPath();
+  return folder.empty() ? std::string() : folder + "/zelvo.ini";
+}
+
+void loadSettings(HWND window) {
+  WindowSettings settings;
+  const std::string path = settingsFilePath();
+  std::error_code error;
+  // A folder in the file's place cannot be read as a file: defaults apply.
+  if (!path.empty() && !std::filesystem::is_directory(path, error)) {
+    std::ifstream file(path);
+    if (file) settings = readSettingsRecord(file);
+  }
+  if (!settings.engine.empty()) activeEngineName = platform::utf8ToUtf16(settings.engine);
+  SetWindowPos(window, nullptr, settings.left, settings.top, settings.width, settings.height,
+               SWP_NOZORDER);
+}
+
+void saveSettings(HWND window) {
+  RECT rect;
+  // Without the window's rectangle the previous file is worth more.
+  if (!GetWindowRect(window, &rect)) return;
+  const std::string folder = folderPath();
+  if (folder.empty() || !ensureFolder(folder)) return;
+  const std::string line = settingsRecordText(rect, platform::utf16ToUtf8(activeEngineName));
+  replaceFile(folder + "/zelvo.ini", line);
+}

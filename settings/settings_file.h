@@ -1,0 +1,22 @@
+// The settings file "zelvo.ini" in the program's per-user folder: where the
+// main window was and which engine was active. Read once at start-up, written
+// when the engine changes and when the main window is destroyed.
+#pragma once
+
+#include <string>
+
+#include "platform/win_types.h"
+
+// appDataFolder() + "/zelvo.ini" as UTF-8; empty when there is no folder.
+std::string settingsFilePath();
+
+// Reads the file (defaults 38, 22, 1079 x 636 for what it does not give),
+// sets activeEngineName when the file names an engine and places the window
+// with SetWindowPos, z-order unchanged. A missing, unreadable or damaged file
+// is not reported.
+void loadSettings(HWND window);
+
+// Writes the window's rectangle and activeEngineName. The file is replaced
+// whole or not at all: a failed write keeps the previous file. The folder is
+// created when it does not exist yet. Failures are not reported.
+void saveSettings(HWND window);

@@ -1,0 +1,161 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/window_tree.h"
+#include "settings/active_engine.h"
+#include "settings_fixtures.h"
+
+namespace {
+
+using settings_test::fileBytes;
+using settings_test::ScopedEnvironment;
+using settings_test::TempFolder;
+using settings_test::writeBytes;
+
+class SettingsFile : public testing::Test {
+ protected:
+  SettingsFile()
+      : data_("XDG_DATA_HOME", temp_.path()),
+        window_(CreateWindowExA(0, "DesktopApp", "", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr,
+                                nullptr, nullptr, nullptr)) {
+    activeEngineName.clear();
+  }
+  ~SettingsFile() override { DestroyWindow(window_); }
+
+  std::string folder() const { return temp_ / "zelvo-32"; }
+  std::string file() const { return folder() + "/zelvo.ini"; }
+
+  void writeSettings(const std::string& line) {
+    std::filesystem::create_directories(folder());
+    writeBytes(file(), line);
+  }
+
+  RECT windowRect() const {
+    RECT rect{};
+    GetWindowRect(window_, &rect);
+    return rect;
+  }
+
+  TempFolder temp_;
+  ScopedEnvironment data_;
+  HWND window_;
+};
+
+void expectRect(const RECT& rect, LONG left, LONG top, LONG width, LONG height) {
+  EXPECT_EQ(rect.left, left);
+  EXPECT_EQ(rect.top, top);
+  EXPECT_EQ(rect.right - rect.left, width);
+  EXPECT_EQ(rect.bottom - rect.top, height);
+}
+
+TEST_F(SettingsFile, PathIsInTheProgramsDataFolder) {
+  EXPECT_EQ(settingsFilePath(), file());
+}
+
+TEST_F(SettingsFile, LoadPlacesWindowAndChoosesEngine) {
+  writeSettings("100 200 800 600 MPV");
+  loadSettings(window_);
+  expectRect(windowRect(), 100, 200, 800, 600);
+  EXPECT_EQ(activeEngineName, u"MPV");
+}
+
+TEST_F(SettingsFile, LoadOfAPartialLineKeepsDefaultsAndEngine) {
+  activeEngineName = u"VLC";
+  writeSettings("100 200");
+  loadSettings(window_);
+  expectRect(windowRect(), 100, 200, 1079, 636);
+  EXPECT_EQ(activeEngineName, u"VLC");
+}
+
+TEST_F(SettingsFile, LoadWithoutFileUsesDefaults) {
+  loadSettings(window_);
+  expectRect(windowRect(), 38, 22, 1079, 636);
+  EXPECT_EQ(activeEngineName, u"");
+}
+
+TEST_F(SettingsFile, LoadOfAFolderInTheFilesPlaceUsesDefaults) {
+  std::filesystem::create_directories(file());
+  loadSettings(window_);
+  expectRect(windowRect(), 38, 22, 1079, 636);
+}
+
+TEST_F(SettingsFile, SaveWritesTheRectangleAndEngineAsOneLine) {
+  SetWindowPos(window_, nullptr, 100, 200, 800, 600, SWP_NOZORDER);
+  activeEngineName = u"MPV";
+  saveSettings(window_);
+  EXPECT_EQ(fileBytes(file()), "100 200 800 600 MPV");
+}
+
+TEST_F(SettingsFile, SaveCreatesAPrivateFolderAndLeavesNoOtherFile) {
+  activeEngineName = u"VLC";
+  saveSettings(window_);
+  struct stat info{};
+  ASSERT_EQ(stat(folder().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"zelvo.ini"});
+}
+
+TEST_F(SettingsFile, SaveReplacesALongerLineWhole) {
+  writeSettings("1 2 3 4 VLC and some text a person added");
+  SetWindowPos(window_, nullptr, 5, 6, 700, 500, SWP_NOZORDER);
+  activeEngineName = u"VLC";
+  saveSettings(window_);
+  EXPECT_EQ(fileBytes(file()), "5 6 700 500 VLC");
+}
+
+TEST_F(SettingsFile, AnOffScreenRectangleComesBackAtTheNextStart) {
+  SetWindowPos(window_, nullptr, -32000, -32000, 160, 28, SWP_NOZORDER);
+  activeEngineName = u"MPV";
+  saveSettings(window_);
+  activeEngineName.clear();
+  SetWindowPos(window_, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
+  loadSettings(window_);
+  expectRect(windowRect(), -32000, -32000, 160, 28);
+  EXPECT_EQ(activeEngineName, u"MPV");
+}
+
+TEST_F(SettingsFile, UnwritableFolderSavesNothingAndReportsNothing) {
+  // A file where the folder should be: the folder cannot be made.
+  writeBytes(folder(), "not a folder");
+  activeEngineName = u"MPV";
+  saveSettings(window_);
+  EXPECT_EQ(fileBytes(folder()), "not a folder");
+  loadSettings(window_);
+  expectRect(windowRect(), 38, 22, 1079, 636);
+}
+
+TEST_F(SettingsFile, AFolderInTheFilesPlaceIsLeftAlone) {
+  std::filesystem::create_directories(file() + "/inside");
+  saveSettings(window_);
+  EXPECT_TRUE(std::filesystem::is_directory(file() + "/inside"));
+}
+
+TEST_F(SettingsFile, FolderNamesOutsideAsciiKeepTheirBytes) {
+  const std::string home = temp_ / "Jos\xC3\xA9 \xE6\x97\xA5";
+  ScopedEnvironment data("XDG_DATA_HOME", home);
+  SetWindowPos(window_, nullptr, 1, 2, 300, 400, SWP_NOZORDER);
+  activeEngineName = u"VLC";
+  saveSettings(window_);
+  EXPECT_EQ(fileBytes(home + "/zelvo-32/zelvo.ini"), "1 2 300 400 VLC");
+}
+
+TEST_F(SettingsFile, WithoutAnyDataFolderNothingIsReadOrWritten) {
+  ScopedEnvironment data("XDG_DATA_HOME", std::nullopt);
+  ScopedEnvironment home("HOME", std::nullopt);
+  EXPECT_EQ(settingsFilePath(), "");
+  activeEngineName = u"MPV";
+  saveSettings(window_);
+  loadSettings(window_);
+  expectRect(windowRect(), 38, 22, 1079, 636);
+  EXPECT_EQ(activeEngineName, u"MPV");
+}
+
+}  // namespace
