@@ -1,6 +1,5 @@
 // The libvlc event subscription of VlcPlayer, the state word that its events
 // drive, and the bitrate and video-size reports that come with them.
-#include <chrono>
 #include <string>
 
 #include "platform/kernel.h"
@@ -10,7 +9,7 @@
 namespace {
 
 constexpr std::uint32_t kBitrateInterval = 5000;  // milliseconds
-constexpr std::chrono::milliseconds kVideoInfoDelay{200};
+constexpr DWORD kVideoInfoDelay = 200;  // milliseconds
 
 bool isSubscribed(int type) {
   return type >= libvlc_MediaPlayerMediaChanged && type <= libvlc_MediaPlayerLengthChanged &&
@@ -77,7 +76,11 @@ void VlcPlayer::handleEvent(int type, float cacheFill) {
   if (word == current && word != notify::buffering) return;
   setStateText(word);
   notifyPage(notify::stateChange(word, playerName, detail));
-  if (reportVideo) videoInfoReport_.schedule(kVideoInfoDelay, [this] { reportVideoInfo(); });
+  if (reportVideo) {
+    // the video output may not know its picture size at the first time change
+    Sleep(kVideoInfoDelay);
+    reportVideoInfo();
+  }
 }
 
 // The deadline is claimed with one compare-and-swap before the report is

@@ -36,10 +36,11 @@ std::string VlcPlayer::getName() { return kEngineName; }
 void VlcPlayer::release() { shutDown(); }
 
 void VlcPlayer::shutDown() {
-  attachEvents(false);
-  videoInfoReport_.stop();
-  if (mediaPlayer) libvlc_media_player_release(mediaPlayer);
-  mediaPlayer = nullptr;
+  if (mediaPlayer) {
+    attachEvents(false);
+    libvlc_media_player_release(mediaPlayer);
+    mediaPlayer = nullptr;
+  }
   // The media belonged to the released player; a kept handle would dangle.
   media = nullptr;
   instance = nullptr;

@@ -14,7 +14,6 @@
 
 #include "player/player_webwiew.h"
 #include "player/vlc_arguments.h"
-#include "player/vlc_delayed_call.h"
 
 class VlcVideoOutput;
 
@@ -95,5 +94,4 @@ class VlcPlayer : public Player_WebWiew {
 
   HWND engineWindow_ = nullptr;
   std::unique_ptr<VlcVideoOutput> videoOutput_;
-  VlcDelayedCall videoInfoReport_;
 };

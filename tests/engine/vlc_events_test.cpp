@@ -61,6 +61,16 @@ TEST_F(VlcEventTest, StateWordsAreSentOncePerChangeAndBufferingAlways) {
         {libvlc_MediaPlayerEncounteredError}, {libvlc_MediaPlayerStopped},
         {libvlc_MediaPlayerStopped}},
        {"StateChange('playing', '');", "StateChange('stopped', '');"}},
+      // without an engine the size and rate are 0, and 0 keeps all its decimals
+      {"first time advance, main player",
+       u"",
+       {{libvlc_MediaPlayerBuffering, 100.0f}, {libvlc_MediaPlayerTimeChanged}},
+       {"StateChange('buffering', '100');", "StateChange('playing', '');",
+        "vlc_video_res(0,0,0.000000);"}},
+      {"first time advance, picture-in-picture player",
+       u"_pip",
+       {{libvlc_MediaPlayerBuffering, 100.0f}, {libvlc_MediaPlayerTimeChanged}},
+       {"StateChange('buffering_pip', '100');", "StateChange('playing_pip', '');"}},
       {"time passing while playing",
        u"",
        {{libvlc_MediaPlayerPlaying}, {libvlc_MediaPlayerTimeChanged},
@@ -74,24 +84,6 @@ TEST_F(VlcEventTest, StateWordsAreSentOncePerChangeAndBufferingAlways) {
     deliver(p, c.events);
     EXPECT_EQ(recorder().scripts(), c.sent) << c.what;
   }
-}
-
-TEST_F(VlcEventTest, FirstTimeAdvanceSendsPlayingAndThenTheVideoSizeOfTheMainPlayerOnly) {
-  VlcPlayer pip(nullptr, u"_pip");
-  VlcPlayer main(nullptr, u"");
-  for (VlcPlayer* p : {&pip, &main}) {
-    p->scriptCallback = &NotificationRecorder::callback;
-    deliver(*p, {{libvlc_MediaPlayerBuffering, 100.0f}, {libvlc_MediaPlayerTimeChanged}});
-  }
-  // without an engine the size and rate are 0, and 0 keeps all its decimals
-  const std::string size = "vlc_video_res(0,0,0.000000);";
-  ASSERT_TRUE(recorder().waitFor(size));
-  pip.release();  // its report, if it were one, was due before the main player's
-  const auto all = recorder().scripts();
-  EXPECT_EQ(std::count(all.begin(), all.end(), size), 1);
-  const auto at = [&](const std::string& text) { return std::find(all.begin(), all.end(), text); };
-  EXPECT_LT(at("StateChange('playing', '');"), at(size));
-  EXPECT_NE(at("StateChange('playing_pip', '');"), all.end());
 }
 
 TEST_F(VlcEventTest, BitrateIsReportedAtTheFirstEventAfterTheDeadline) {

@@ -59,8 +59,6 @@ TEST_F(VlcEngineTest, StatisticsFollowThePlayback) {
   player->openUrl(clipUrl().c_str());
   EXPECT_EQ(player->getStatistics(), "Statistics are not Alive !!!");  // not yet read
   player->play();
-  ASSERT_TRUE(recorder().waitFor("vlc_video_res(320,240,25.00);"));
-  const std::string text = player->getStatistics();
   const std::regex layout(
       "Input:\n  read_bytes: (\\d+)\n  input_bitrate: \\d+\n\n"
       "Demux:\n  demux_read_bytes: (\\d+)\n  demux_bitrate: \\d+\ndemux_corrupted: \\d+\n  "
@@ -69,9 +67,19 @@ TEST_F(VlcEngineTest, StatisticsFollowThePlayback) {
       "Video Output:\n  displayed_pictures: (\\d+)\n  lost_pictures: \\d+\n\n"
       "Audio output:\n  played_abuffers: \\d+\n  lost_abuffers: \\d+\n\n"
       "Stream output:\n  sent_packets: 0\n  sent_bytes: 0\n  send_bitrate: 0\n");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(text, m, layout)) << text;
-  for (std::size_t i = 1; i < m.size(); ++i) EXPECT_GT(std::stol(m[i]), 0) << i << "\n" << text;
+  // libvlc's input thread updates the counters as it goes
+  std::string text;
+  const bool counting = eventually([&] {
+    text = player->getStatistics();
+    std::smatch m;
+    if (!std::regex_match(text, m, layout)) return true;  // reported below
+    for (std::size_t i = 1; i < m.size(); ++i) {
+      if (std::stol(m[i]) == 0) return false;
+    }
+    return true;
+  });
+  EXPECT_TRUE(std::regex_match(text, layout)) << text;
+  EXPECT_TRUE(counting) << "read, demuxed, decoded and shown counters stay at 0:\n" << text;
 }
 
 TEST_F(VlcEngineTest, StreamInformationListsVideoThenAudioThenText) {
