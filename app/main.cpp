@@ -1,0 +1,10 @@
+// The program's entry point.
+#include "app/win_main.h"
+#include "platform/screen/screen_mirror.h"
+#include "platform/window_tree.h"
+
+int main() {
+  // Without a display the window tree runs alone.
+  platform::screen::attach();
+  return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,88 @@
+#include "app/main_window.h"
+
+#include "app/page_scripts.h"
+#include "settings/settings_file.h"
+#include "app/shell_state.h"
+#include "app/window_actions.h"
+#include "platform/kernel.h"
+#include "platform/window_tree.h"
+#include "player/player_webwiew.h"
+
+namespace {
+
+void refocusOnMainPlayer() {
+  if (shell().mainPlayer) shell().mainPlayer->refocusBrowser = true;
+}
+
+LRESULT onSize(HWND window) {
+  ShellState& s = shell();
+  if (!s.browser) return 0;
+  RECT client;
+  GetClientRect(window, &client);
+  s.browser->setBounds(client);
+  s.browser->moveFocusProgrammatic();
+  refocusOnMainPlayer();
+  return 0;
+}
+
+LRESULT onKeyDown(int keyCode) {
+  if (keyCode == VK_F12) toggleAlwaysOnTop();
+  if (keyCode == VK_F11) toggleFullScreen();
+  if (keyCode == VK_MENU) shell().altDown = 1;
+  return 0;
+}
+
+LRESULT onSysKeyDown(int keyCode) {
+  if (keyCode == VK_F12) toggleAlwaysOnTop();
+  if (keyCode == VK_F11) toggleFullScreen();
+  if (keyCode == VK_MENU) {
+    shell().altDown = 0;
+    toggleMenuBar();
+  }
+  return 0;
+}
+
+LRESULT onCommand(WPARAM wParam) {
+  const UINT id = LOWORD(wParam);
+  if (id == kCommandToggleAlwaysOnTop) {
+    toggleAlwaysOnTop();
+    return 1;
+  }
+  if (id == kCommandToggleFullScreen) {
+    toggleFullScreen();
+    return 1;
+  }
+  // No other command exists; one arriving anyway takes the key path.
+  Sleep(20);
+  return onKeyDown(id);
+}
+
+}  // namespace
+
+LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+    case WM_DISPLAYCHANGE:
+      return 0;
+    case WM_DESTROY:
+      saveSettings(window);
+      PostQuitMessage(0);
+      return 0;
+    case WM_SIZE:
+      return onSize(window);
+    case WM_SETFOCUS:
+      refocusOnMainPlayer();
+      Sleep(2);
+      return 0;
+    case WM_KEYDOWN:
+      return onKeyDown(LOWORD(wParam));
+    case WM_SYSKEYDOWN:
+      return onSysKeyDown(LOWORD(wParam));
+    case WM_COMMAND:
+      return onCommand(wParam);
+    case WM_APP:
+      return receivePostedWork(wParam);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}

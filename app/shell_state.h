@@ -1,0 +1,26 @@
+// The shell's process-wide state, owned by the window thread.
+#pragma once
+
+#include "app/browser_view.h"
+#include "platform/window_messages.h"
+
+class Player_WebWiew;
+
+struct ShellState {
+  HWND mainWindow = nullptr;
+  HMENU savedMenu = nullptr;
+  bool isFullScreen = false;
+  RECT savedWindowRect;
+  int altDown = 0;
+  BrowserView* browser = nullptr;
+  Player_WebWiew* mainPlayer = nullptr;
+  Player_WebWiew* pipPlayer = nullptr;
+  HWND pipWindow = nullptr;
+};
+
+ShellState& shell();
+
+constexpr int kIconResource = 104;
+constexpr int kMenuResource = 105;
+constexpr UINT kCommandToggleFullScreen = 40001;
+constexpr UINT kCommandToggleAlwaysOnTop = 40002;

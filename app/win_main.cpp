@@ -1,0 +1,53 @@
+#include "app/win_main.h"
+
+#include "app/main_window.h"
+#include "app/message_loop.h"
+#include "app/players.h"
+#include "app/program_resources.h"
+#include "app/shell_state.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "platform/window_tree.h"
+#include "settings/settings_file.h"
+
+namespace {
+constexpr const char* kTourCaption = "Windows Desktop Guided Tour";
+
+bool registerMainClass(HINSTANCE instance) {
+  WNDCLASSEXA wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = WndProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = CreateSolidBrush(0);
+  wc.lpszMenuName = MAKEINTRESOURCEA(kMenuResource);
+  wc.lpszClassName = "DesktopApp";
+  wc.hIconSm = wc.hIcon;
+  return RegisterClassExA(&wc) != 0;
+}
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
+  registerProgramResources();
+  if (!registerMainClass(instance)) {
+    MessageBoxA(nullptr, "Call to RegisterClassEx failed!", kTourCaption, 0);
+    return 1;
+  }
+  HWND window = CreateWindowExA(0, "DesktopApp", "Zelvo for Windows", WS_OVERLAPPEDWINDOW,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 1200, 900, nullptr, nullptr, instance,
+                                nullptr);
+  if (!window) {
+    MessageBoxA(nullptr, "Call to CreateWindow failed!", kTourCaption, 0);
+    return 1;
+  }
+  ShellState& s = shell();
+  s.mainWindow = window;
+  loadSettings(window);
+  createPlayers(window);
+  ShowWindow(window, showCommand);
+  s.savedMenu = GetMenu(window);
+  SetMenu(window, nullptr);
+  UpdateWindow(window);
+  return runMessageLoop();
+}

@@ -1,0 +1,67 @@
+#include "app/window_actions.h"
+
+#include "app/players.h"
+#include "app/shell_state.h"
+#include "platform/window_tree.h"
+#include "player/player_webwiew.h"
+
+namespace {
+constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+
+void enterFullScreen(HWND window) {
+  ShellState& s = shell();
+  GetWindowRect(window, &s.savedWindowRect);
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP));
+  SetWindowPos(window, HWND_TOP, 0, 0, width, height, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
+  if (HWND video = searchVideoWindow(window); video && s.mainPlayer) {
+    s.mainPlayer->scheduleWindowFit(video, s.pipWindow);
+  }
+  s.isFullScreen = true;
+}
+
+void leaveFullScreen(HWND window) {
+  const RECT& r = shell().savedWindowRect;
+  SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_OVERLAPPEDWINDOW));
+  SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  shell().isFullScreen = false;
+}
+}  // namespace
+
+void toggleFullScreen() {
+  HWND window = shell().mainWindow;
+  if (shell().isFullScreen) {
+    leaveFullScreen(window);
+  } else {
+    enterFullScreen(window);
+  }
+}
+
+void toggleAlwaysOnTop() {
+  HWND window = shell().mainWindow;
+  const auto exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+  const bool topmost = shell().isFullScreen || (exStyle & WS_EX_TOPMOST);
+  SetWindowPos(window, topmost ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+}
+
+void toggleMenuBar() {
+  HWND window = shell().mainWindow;
+  SetMenu(window, GetMenu(window) ? nullptr : shell().savedMenu);
+}
+
+void handleKey(bool down, int keyCode) {
+  ShellState& s = shell();
+  if (!down) {
+    if (keyCode == VK_MENU && s.altDown == 1) {
+      s.altDown = 0;
+      toggleMenuBar();
+    }
+    return;
+  }
+  if (keyCode == VK_F12) toggleAlwaysOnTop();
+  if (keyCode == VK_F11) toggleFullScreen();
+  if (keyCode == VK_MENU) s.altDown = 1;
+}

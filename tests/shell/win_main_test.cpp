@@ -1,0 +1,210 @@
+// The real start-up, window actions and shut-down, without a display: each
+// step runs inside the message loop once the messages before it are served.
+#include "app/win_main.h"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/players.h"
+#include "app/shell_state.h"
+#include "app/window_actions.h"
+#include "platform/menus.h"
+#include "platform/window_tree.h"
+#include "player/player_webwiew.h"
+#include "settings/active_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WinMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("zelvo-shell-" + std::to_string(::getpid()));
+    fs::create_directories(home / "zelvo-32");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    platform::setScreenSize(1600, 900);
+  }
+  void TearDown() override { fs::remove_all(home); }
+
+  void writeSettings(const std::string& text) { std::ofstream(home / "zelvo-32" / "zelvo.ini") << text; }
+  std::string readSettings() {
+    std::ifstream in(home / "zelvo-32" / "zelvo.ini", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Runs WinMain; each step runs in the loop after the messages posted by
+  // the step before it were served; then the window is closed.
+  int runWithSteps(std::vector<std::function<void()>> sequence) {
+    steps = std::move(sequence);
+    steps.push_back([] { PostMessageA(shell().mainWindow, WM_CLOSE, 0, 0); });
+    g_idle_add(&WinMainTest::nextStep, this);
+    return WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+  }
+
+  static gboolean nextStep(gpointer self) {
+    auto* test = static_cast<WinMainTest*>(self);
+    if (test->done < test->steps.size()) test->steps[test->done++]();
+    return test->done < test->steps.size() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  }
+
+  static RECT windowRect() {
+    RECT r;
+    GetWindowRect(shell().mainWindow, &r);
+    return r;
+  }
+
+  static void post(UINT message, WPARAM wParam) { PostMessageA(shell().mainWindow, message, wParam, 0); }
+
+  fs::path home;
+  std::vector<std::function<void()>> steps;
+  std::size_t done = 0;
+};
+
+bool same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(WinMainTest, StartsAtTheSettingsRectangleWithoutMenuAndWritesThemOnClose) {
+  writeSettings("100 50 800 600 MPV");
+  const int code = runWithSteps({[] {
+    HWND window = shell().mainWindow;
+    RECT r = windowRect();
+    EXPECT_TRUE(same(r, RECT{100, 50, 900, 650}));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(GetMenu(window), nullptr);
+    ASSERT_NE(shell().savedMenu, nullptr);
+    const auto bar = platform::menuItems(shell().savedMenu);
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_EQ(bar[0].text, "Main");
+    const auto items = platform::menuItems(bar[0].popup);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "Toggle Full Screen F11");
+    EXPECT_EQ(items[1].text, "Always on Top      F12");
+    EXPECT_EQ(items[1].id, 40002u);
+    EXPECT_EQ(shell().mainPlayer->getName(), "mpv");
+    EXPECT_EQ(activeEngineName, u"MPV");
+    SetWindowPos(window, nullptr, 10, 20, 640, 480, SWP_NOZORDER);
+  }});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(readSettings(), "10 20 640 480 MPV");
+}
+
+TEST_F(WinMainTest, FullScreenTwiceRestoresTheRectangleAndFrame) {
+  writeSettings("30 40 1000 700 VLC");
+  RECT before{};
+  const int code = runWithSteps({
+      [&] {
+        before = windowRect();
+        post(WM_KEYDOWN, VK_F12);  // topmost, then full screen clears it
+        post(WM_KEYDOWN, VK_F11);
+      },
+      [] {
+        EXPECT_TRUE(shell().isFullScreen);
+        EXPECT_TRUE(same(windowRect(), RECT{0, 0, 1600, 900}));
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(shell().mainWindow, GWL_STYLE)) & ~WS_VISIBLE, WS_POPUP);
+        EXPECT_EQ(GetWindowLongA(shell().mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+        post(WM_COMMAND, 40001);
+      },
+      [&] {
+        EXPECT_FALSE(shell().isFullScreen);
+        EXPECT_TRUE(same(windowRect(), before));
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(shell().mainWindow, GWL_STYLE)) & ~WS_VISIBLE,
+                  WS_OVERLAPPEDWINDOW);
+        EXPECT_EQ(GetWindowLongA(shell().mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+      },
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(readSettings(), "30 40 1000 700 VLC");
+}
+
+TEST_F(WinMainTest, TopmostTogglesAndFullScreenAlwaysClearsIt) {
+  auto topmost = [] { return (GetWindowLongA(shell().mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  runWithSteps({
+      [] { post(WM_SYSKEYDOWN, VK_F12); },
+      [&] {
+        EXPECT_TRUE(topmost());
+        post(WM_COMMAND, 40002);
+      },
+      [&] {
+        EXPECT_FALSE(topmost());
+        toggleFullScreen();
+        toggleAlwaysOnTop();  // in full screen the toggle only clears
+        EXPECT_FALSE(topmost());
+      },
+  });
+}
+
+TEST_F(WinMainTest, AltShowsAndHidesTheMenuBar) {
+  runWithSteps({
+      [] { post(WM_SYSKEYDOWN, VK_MENU); },
+      [] {
+        EXPECT_EQ(GetMenu(shell().mainWindow), shell().savedMenu);
+        post(WM_SYSKEYDOWN, VK_MENU);
+      },
+      [] {
+        EXPECT_EQ(GetMenu(shell().mainWindow), nullptr);
+        // Alt from the page toggles on its release only
+        handleKey(true, VK_MENU);
+        EXPECT_EQ(GetMenu(shell().mainWindow), nullptr);
+        handleKey(false, VK_MENU);
+        EXPECT_EQ(GetMenu(shell().mainWindow), shell().savedMenu);
+        handleKey(false, VK_MENU);  // a release without a press does nothing
+        EXPECT_EQ(GetMenu(shell().mainWindow), shell().savedMenu);
+      },
+  });
+}
+
+TEST_F(WinMainTest, EveryMessageSendsTheEngineVideoWindowToTheBottom) {
+  writeSettings("0 0 800 600 MPV");
+  HWND video = nullptr, impostor = nullptr;
+  runWithSteps({
+      [&] {
+        video = CreateWindowExA(0, "mpv", "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, shell().mainWindow,
+                                nullptr, nullptr, nullptr);
+        impostor = CreateWindowExA(0, "mp", "", WS_CHILD, 0, 0, 1, 1, shell().mainWindow, nullptr,
+                                   nullptr, nullptr);
+        SetWindowPos(video, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        post(WM_DISPLAYCHANGE, 0);
+      },
+      [&] {
+        const auto children = platform::childWindows(shell().mainWindow);
+        EXPECT_EQ(children.back(), video);
+        EXPECT_FALSE(shell().mainPlayer->refocusBrowser);  // found: the flag is spent
+      },
+  });
+}
+
+TEST(CreatePlayers, EngineSettingChoosesThePair) {
+  struct Case {
+    std::u16string setting;
+    const char* engine;
+    std::u16string after;
+  };
+  const Case cases[] = {{u"", "VLC video main", u"VLC"}, {u"VLC", "VLC video main", u"VLC"},
+                        {u"MPV", "mpv", u"MPV"},         {u"mpv", "mpv", u"mpv"},
+                        {u"vlc", "mpv", u"vlc"}};
+  HWND main = CreateWindowExA(0, "x", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  for (const Case& c : cases) {
+    activeEngineName = c.setting;
+    createPlayers(main);
+    EXPECT_EQ(shell().mainPlayer->getName(), c.engine);
+    EXPECT_EQ(shell().pipPlayer->playerName, u"_pip");
+    EXPECT_EQ(shell().pipPlayer->getName(), c.engine);
+    EXPECT_EQ(activeEngineName, c.after);
+    EXPECT_EQ(GetParent(shell().pipPlayer->videoWindow), main);
+    EXPECT_FALSE(IsWindowVisible(shell().pipWindow));
+    EXPECT_NE(vlcPlayers().main, nullptr);
+    EXPECT_NE(mpvPlayers().pip, nullptr);
+  }
+}
+
+}  // namespace
