@@ -6,7 +6,9 @@
 namespace {
 
 // A libvlc bitrate (bytes per unit) as the bits count the page shows.
-std::string bits(float bitrate) { return notify::cutBeforeDot(notify::formatFixed(bitrate * 8.0f)); }
+std::string bits(float bitrate) {
+  return notify::cutBeforeDot(notify::formatFixed(bitrate * 8.0f));
+}
 
 std::string count(int value) { return std::to_string(value); }
 

@@ -52,12 +52,18 @@ class HttpFileServerTest : public ::testing::Test {
   std::unique_ptr<testing_support::HttpFileServer> server;
 };
 
-std::string statusLine(const std::string& response) { return response.substr(0, response.find("\r\n")); }
-std::string body(const std::string& response) { return response.substr(response.find("\r\n\r\n") + 4); }
+std::string statusLine(const std::string& response) {
+  return response.substr(0, response.find("\r\n"));
+}
+
+std::string body(const std::string& response) {
+  return response.substr(response.find("\r\n\r\n") + 4);
+}
 
 TEST_F(HttpFileServerTest, ServesWholeFilesAndRanges) {
   server = std::make_unique<testing_support::HttpFileServer>(folder.string());
-  EXPECT_EQ(server->url("a b.mkv"), "http://127.0.0.1:" + std::to_string(server->port()) + "/a b.mkv");
+  EXPECT_EQ(server->url("clip.mkv"),
+            "http://127.0.0.1:" + std::to_string(server->port()) + "/clip.mkv");
   const struct {
     std::string range;
     std::string status;

@@ -40,7 +40,8 @@ TEST(VlcArguments, BuiltFromTheSettings) {
 TEST(VlcArguments, MediaOptionIsOneTextEndingInABlank) {
   VlcPlayer player(nullptr, u"");
   EXPECT_EQ(joinVlcOptionText(player.buildArguments()),
-            "-I dummy --ignore-config --disable-screensaver --http-reconnect --network-caching=1000 ");
+            "-I dummy --ignore-config --disable-screensaver --http-reconnect "
+            "--network-caching=1000 ");
 }
 
 TEST(VlcConstruction, StartsWithoutEngineAndNothingReported) {
@@ -70,6 +71,7 @@ TEST_F(VlcEngineTest, InitializeKeepsTheDefaultCacheAndMakesTheEngineWindow) {
   GetClassNameA(player->engineWindow(), className, sizeof className);
   EXPECT_STREQ(className, "VLC video main");
   EXPECT_EQ(player->getState(), kStateOther);  // nothing opened yet
+  EXPECT_EQ(player->getTime(), 0);            // libvlc answers -1
   EXPECT_FALSE(player->getVersion().empty());
 
   const HWND engineWindow = player->engineWindow();

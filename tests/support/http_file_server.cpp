@@ -58,8 +58,10 @@ std::string lowerCase(std::string text) {
 std::string percentDecoded(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+    const auto hex = [&](std::size_t at) {
+      return at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at]));
+    };
+    if (text[i] == '%' && hex(i + 1) && hex(i + 2)) {
       out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
       i += 2;
     } else {
@@ -130,7 +132,8 @@ bool sendFileBytes(int socket, int file, ByteRange range) {
     const std::size_t want = std::min<std::uint64_t>(left, buffer.size());
     const ssize_t got = ::pread(file, buffer.data(), want, offset);
     if (got <= 0) return false;
-    if (!sendAll(socket, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return false;
+    const std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
+    if (!sendAll(socket, chunk)) return false;
     offset += got;
     left -= static_cast<std::uint64_t>(got);
   }
