@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   ffmpeg xvfb xauth imagemagick xdotool python3
+  openbox wmctrl x11-utils
 )
 
 missing=()

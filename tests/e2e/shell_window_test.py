@@ -1,0 +1,95 @@
+"""The real program under Xvfb and a window manager: placement from the
+settings, the menu bar on Alt, full screen on F11, keep-above on F12, and
+closing as the window manager's close button does."""
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+from x_session import XSession, temporary_home, wait_until
+
+PROGRAM = None
+TITLE = "Zelvo for Windows"
+
+
+class ShellWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.home = temporary_home()
+        folder = os.path.join(self.home.name, "zelvo-32")
+        os.makedirs(folder)
+        self.settings = os.path.join(folder, "zelvo.ini")
+        with open(self.settings, "w") as f:
+            f.write("100 80 800 600 MPV")
+        self.x = XSession(1280, 800).__enter__()
+        env = dict(self.x.env, XDG_DATA_HOME=self.home.name)
+        self.program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True)
+        wait_until(lambda: self.x.run(["xdotool", "search", "--name", TITLE], check=False).stdout.strip(),
+                   "the main window")
+        self.window = self.x.output(["xdotool", "search", "--name", TITLE]).split()[0]
+        wait_until(lambda: self.geometry()["size"] == (800, 600), "the window at its size")
+        self.x.run(["xdotool", "windowactivate", "--sync", self.window])
+
+    def tearDown(self):
+        if self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.program.stdout.close()
+        self.x.__exit__(None, None, None)
+        self.home.cleanup()
+
+    def geometry(self):
+        info = self.x.output(["xwininfo", "-id", self.window])
+        value = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        frame = (value("Absolute upper-left X") - value("Relative upper-left X"),
+                 value("Absolute upper-left Y") - value("Relative upper-left Y"))
+        return {"frame": frame, "size": (value("Width"), value("Height")),
+                "decoration": (value("Relative upper-left X"), value("Relative upper-left Y"))}
+
+    def above(self):
+        return "_NET_WM_STATE_ABOVE" in self.x.output(["xprop", "-id", self.window, "_NET_WM_STATE"])
+
+    def menu_bar_shown(self):
+        # The client area is black; a shown menu bar paints its top rows light.
+        g = self.geometry()
+        x, y = g["frame"][0] + g["decoration"][0], g["frame"][1] + g["decoration"][1]
+        mean = self.x.output(["import", "-window", "root", "-crop", f"200x10+{x + 50}+{y + 5}",
+                              "-format", "%[fx:mean]", "info:"])
+        return float(mean) > 0.5
+
+    def key(self, name):
+        self.x.run(["xdotool", "key", name])
+
+    def test_window_actions_and_close(self):
+        start = self.geometry()
+        self.assertEqual(start["frame"], (100, 80))
+        self.assertEqual(start["size"], (800, 600))
+        self.assertFalse(self.menu_bar_shown())
+
+        self.key("alt")
+        wait_until(self.menu_bar_shown, "the menu bar")
+        self.key("alt")
+        wait_until(lambda: not self.menu_bar_shown(), "the menu bar to hide")
+
+        self.key("F12")
+        wait_until(self.above, "keep-above")
+        self.key("F11")
+        wait_until(lambda: self.geometry()["size"] == (1280, 800), "full screen")
+        full = self.geometry()
+        self.assertEqual(full["frame"], (0, 0))
+        self.assertEqual(full["decoration"], (0, 0))
+        wait_until(lambda: not self.above(), "full screen to clear keep-above")
+        self.key("F11")
+        wait_until(lambda: self.geometry() == start, "the window's rectangle and frame back")
+        self.assertFalse(self.above())
+
+        self.x.run(["wmctrl", "-c", TITLE])
+        self.assertEqual(self.program.wait(20), 0, self.program.stdout.read())
+        with open(self.settings) as f:
+            self.assertEqual(f.read(), "100 80 800 600 MPV")
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
