@@ -17,11 +17,11 @@ namespace {
 using failure_test::ChildResult;
 using failure_test::runInChild;
 
-ChildResult traced(const std::function<void()>& body) {
-  ChildResult result = runInChild(body, true);
-  if (!result.started) ADD_FAILURE() << "no tracer could attach";
-  return result;
-}
+// Where this system refuses to let a process trace its child, the tests
+// that need a tracer are skipped.
+#define RUN_TRACED(result, body) \
+  const ChildResult result = runInChild(body, true); \
+  if (!result.started) GTEST_SKIP() << "this system lets no tracer attach"
 
 // Addresses are 16 upper-case digits, thread ids lower-case hexadecimal.
 const std::string addressPattern = "[0-9A-F]{16}";
@@ -29,7 +29,7 @@ const std::string addressPattern = "[0-9A-F]{16}";
 TEST(DebuggerPresence, FollowsTheTracer) {
   const ChildResult plain = runInChild([] { _exit(IsDebuggerPresent() ? 1 : 0); }, false);
   EXPECT_TRUE(WIFEXITED(plain.waitStatus) && WEXITSTATUS(plain.waitStatus) == 0);
-  const ChildResult withTracer = traced([] { _exit(IsDebuggerPresent() ? 1 : 0); });
+  RUN_TRACED(withTracer, [] { _exit(IsDebuggerPresent() ? 1 : 0); });
   EXPECT_TRUE(WIFEXITED(withTracer.waitStatus) && WEXITSTATUS(withTracer.waitStatus) == 1);
 }
 
@@ -40,14 +40,15 @@ TEST(DebuggerOutput, WrittenOnlyWhileTraced) {
     logFailure(E_FAIL, "HostObjectNodeJsImpl", 688);
   };
   EXPECT_EQ(runInChild(body, false).standardError, "");
-  const std::string output = traced(body).standardError;
+  RUN_TRACED(result, body);
+  const std::string& output = result.standardError;
   EXPECT_TRUE(output.starts_with("first\nsecond \xC3\xA9\n")) << output;
   EXPECT_NE(output.find("HostObjectNodeJsImpl(688)"), std::string::npos) << output;
 }
 
 TEST(DebuggerOutput, LoggedFailureLine) {
-  const std::string output =
-      traced([] { logFailure(TYPE_E_CANTLOADLIBRARY, "HostObjectNodeJsImpl", 688); }).standardError;
+  RUN_TRACED(result, [] { logFailure(TYPE_E_CANTLOADLIBRARY, "HostObjectNodeJsImpl", 688); });
+  const std::string& output = result.standardError;
   const std::regex line("HostObjectNodeJsImpl\\(688\\)\\\\zelvo_failure_tests!" + addressPattern +
                         ": LogHr\\([0-9]+\\) tid\\([0-9a-f]+\\) 80029C4A Error loading type "
                         "library/DLL\\.\r\n");
@@ -55,16 +56,17 @@ TEST(DebuggerOutput, LoggedFailureLine) {
 }
 
 TEST(DebuggerOutput, ReturnedFailureWithAnNtStatusAndNoSystemText) {
-  const std::string output =
-      traced([] { returnFailure(HRESULT_FROM_NT(platform::hresult(0xC0000022)), "x.cpp", 9); })
-          .standardError;
+  RUN_TRACED(result, [] {
+    returnFailure(HRESULT_FROM_NT(platform::hresult(0xC0000022)), "x.cpp", 9);
+  });
+  const std::string& output = result.standardError;
   const std::regex line("x\\.cpp\\(9\\)\\\\zelvo_failure_tests!" + addressPattern +
                         ": ReturnNt\\([0-9]+\\) tid\\([0-9a-f]+\\) D0000022 \n");
   EXPECT_TRUE(std::regex_match(output, line)) << output;
 }
 
 TEST(DebuggerOutput, CheckFailureReportsAFailFastWithItsCallerAndAborts) {
-  const ChildResult result = traced([] { CheckFailure(E_INVALIDARG); });
+  RUN_TRACED(result, [] { CheckFailure(E_INVALIDARG); });
   EXPECT_TRUE(WIFSIGNALED(result.waitStatus) && WTERMSIG(result.waitStatus) == SIGABRT);
   // The code is E_UNEXPECTED, whatever the failed call returned.
   const std::regex line("CheckFailure\\(24\\)\\\\zelvo_failure_tests!" + addressPattern +
@@ -74,12 +76,13 @@ TEST(DebuggerOutput, CheckFailureReportsAFailFastWithItsCallerAndAborts) {
 }
 
 TEST(DebuggerOutput, AFailedQueryIsReportedAsAnException) {
-  const std::string output = traced([] {
-                               try {
-                                 throwIfFailed(E_NOINTERFACE);
-                               } catch (const ResultException&) {
-                               }
-                             }).standardError;
+  RUN_TRACED(result, [] {
+    try {
+      throwIfFailed(E_NOINTERFACE);
+    } catch (const ResultException&) {
+    }
+  });
+  const std::string& output = result.standardError;
   const std::regex line("failure_output_test\\.cpp\\([0-9]+\\)\\\\zelvo_failure_tests!" +
                         addressPattern +
                         ": Exception\\([0-9]+\\) tid\\([0-9a-f]+\\) 80004002 No such interface "

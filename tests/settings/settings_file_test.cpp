@@ -132,6 +132,16 @@ TEST_F(SettingsFile, UnwritableFolderSavesNothingAndReportsNothing) {
   expectRect(windowRect(), 38, 22, 1079, 636);
 }
 
+TEST_F(SettingsFile, AWindowThatIsGoneLeavesThePreviousFile) {
+  writeSettings("1 2 3 4 MPV");
+  HWND gone = CreateWindowExA(0, "DesktopApp", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                              nullptr, nullptr, nullptr);
+  DestroyWindow(gone);
+  activeEngineName = u"VLC";
+  saveSettings(gone);
+  EXPECT_EQ(fileBytes(file()), "1 2 3 4 MPV");
+}
+
 TEST_F(SettingsFile, AFolderInTheFilesPlaceIsLeftAlone) {
   std::filesystem::create_directories(file() + "/inside");
   saveSettings(window_);
