@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/picture_placement.h"
 #include "platform/resources.h"
+#include "platform/screen/dialogs.h"
 #include "platform/screen/key_codes.h"
 #include "platform/video_surface.h"
 #include "platform/window_messages.h"
@@ -361,6 +362,7 @@ bool attach() {
   }
   mirror = new Mirror();
   setWindowObserver(mirror);
+  installDialogPresenters();
   return true;
 }
 
