@@ -1,5 +1,6 @@
 #include "player/vlc_player.h"
 
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -133,13 +134,22 @@ void VlcPlayer::stop() {
   bitrateDeadline = 0;
 }
 
+namespace {
+// libvlc crashes on a location without a scheme, so a plain file path is
+// opened as a path.
+libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
+  if (std::strstr(url, "://")) return libvlc_media_new_location(instance, url);
+  return libvlc_media_new_path(instance, url);
+}
+}  // namespace
+
 void VlcPlayer::openUrl(const char* url) {
   if (!mediaPlayer) {
     refocusBrowser = true;
     return;
   }
   // Without a media object the player keeps its current media and settings.
-  libvlc_media_t* opened = url ? libvlc_media_new_location(instance, url) : nullptr;
+  libvlc_media_t* opened = url ? newMedia(instance, url) : nullptr;
   if (!opened) return;
   const std::string optionText = joinVlcOptionText(buildArguments());
   media = opened;

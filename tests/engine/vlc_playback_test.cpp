@@ -121,6 +121,18 @@ TEST_F(VlcEngineTest, OpeningWithoutAMediaObjectKeepsThePlayerAsItWas) {
   ASSERT_TRUE(recorder().waitFor("StateChange('playing', '');"));
 }
 
+TEST_F(VlcEngineTest, APlainFilePathPlaysAndAMissingOneStops) {
+  initializePlayer();
+  player->openUrl(testing_support::clipPath().c_str());
+  player->play();
+  ASSERT_TRUE(recorder().waitFor(kVideoSize));
+  recorder().clear();
+  player->openUrl("/nonexistent/clip.mkv");
+  player->play();
+  ASSERT_TRUE(recorder().waitFor("StateChange('stopped', '');"));
+  EXPECT_EQ(player->getState(), kStateStopped);
+}
+
 TEST_F(VlcEngineTest, BadAddressesGiveLibvlcsStatesAndEngineFreeAnswers) {
   initializePlayer();
   for (const std::string url : {"file:///nonexistent/clip.mkv", "http://127.0.0.1:9/clip.mkv"}) {
