@@ -52,6 +52,8 @@ constexpr HRESULT DISP_E_DIVBYZERO = platform::hresult(0x80020012);
 constexpr HRESULT DISP_E_BUFFERTOOSMALL = platform::hresult(0x80020013);
 
 // Failures of type libraries and type information.
+// "Old format or invalid type library": a file that is not a valid description.
+constexpr HRESULT TYPE_E_UNSUPFORMAT = platform::hresult(0x80028019);
 constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = platform::hresult(0x8002802B);
 constexpr HRESULT TYPE_E_CANTLOADLIBRARY = platform::hresult(0x80029C4A);
 
