@@ -1,7 +1,6 @@
 #include "app/players.h"
 
 #include <cstring>
-#include <memory>
 
 #include "settings/active_engine.h"
 #include "app/page_scripts.h"
@@ -11,32 +10,38 @@
 #include "player/vlc_player.h"
 
 namespace {
-// The players live for the whole run, whichever engine is active.
-std::unique_ptr<VlcPlayer> vlcMain, vlcPip;
-std::unique_ptr<MPVPlayer> mpvMain, mpvPip;
+// The players live for the whole run, whichever engine is active, and are
+// never destroyed: at exit their engines simply end with the process.
+VlcPlayer* vlcMain = nullptr;
+VlcPlayer* vlcPip = nullptr;
+MPVPlayer* mpvMain = nullptr;
+MPVPlayer* mpvPip = nullptr;
+
+template <typename Player>
+void replace(Player*& slot, HWND window, const char16_t* name) {
+  delete slot;  // only when players are made again, as tests do
+  slot = new Player(window, name);
+  slot->scriptCallback = &postPageScript;
+}
 }  // namespace
 
 void createPlayers(HWND mainWindow) {
   ShellState& s = shell();
-  vlcMain = std::make_unique<VlcPlayer>(mainWindow, u"");
-  mpvMain = std::make_unique<MPVPlayer>(mainWindow, u"");
-  vlcMain->scriptCallback = &postPageScript;
-  mpvMain->scriptCallback = &postPageScript;
+  replace(vlcMain, mainWindow, u"");
+  replace(mpvMain, mainWindow, u"");
   s.pipWindow = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_CLIPCHILDREN | SS_ETCHEDFRAME,
                                 10, 10, 200, 100, mainWindow, nullptr, GetModuleHandleA(nullptr),
                                 nullptr);
-  vlcPip = std::make_unique<VlcPlayer>(s.pipWindow, u"_pip");
-  mpvPip = std::make_unique<MPVPlayer>(s.pipWindow, u"_pip");
-  vlcPip->scriptCallback = &postPageScript;
-  mpvPip->scriptCallback = &postPageScript;
+  replace(vlcPip, s.pipWindow, u"_pip");
+  replace(mpvPip, s.pipWindow, u"_pip");
   std::u16string& engine = activeEngineName;
   if (engine.empty() || engine == u"VLC") {
-    s.mainPlayer = vlcMain.get();
-    s.pipPlayer = vlcPip.get();
+    s.mainPlayer = vlcMain;
+    s.pipPlayer = vlcPip;
     engine = u"VLC";
   } else {
-    s.mainPlayer = mpvMain.get();
-    s.pipPlayer = mpvPip.get();
+    s.mainPlayer = mpvMain;
+    s.pipPlayer = mpvPip;
   }
 }
 
@@ -56,6 +61,6 @@ HWND searchVideoWindow(HWND window) {
   return found;
 }
 
-EnginePlayers vlcPlayers() { return {vlcMain.get(), vlcPip.get()}; }
+EnginePlayers vlcPlayers() { return {vlcMain, vlcPip}; }
 
-EnginePlayers mpvPlayers() { return {mpvMain.get(), mpvPip.get()}; }
+EnginePlayers mpvPlayers() { return {mpvMain, mpvPip}; }

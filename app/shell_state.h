@@ -1,6 +1,8 @@
 // The shell's process-wide state, owned by the window thread.
 #pragma once
 
+#include <string>
+
 #include "app/browser_view.h"
 #include "platform/window_messages.h"
 
@@ -16,6 +18,8 @@ struct ShellState {
   Player_WebWiew* mainPlayer = nullptr;
   Player_WebWiew* pipPlayer = nullptr;
   HWND pipWindow = nullptr;
+  // The browser's and both engines' versions, made when the browser is ready.
+  std::u16string versionText;
 };
 
 ShellState& shell();

@@ -1,0 +1,5 @@
+#include "bridge/bridge_state.h"
+
+std::string engineWindowClass;
+bool statisticsBusy = false;
+bool dialogBusy = false;

@@ -1,0 +1,128 @@
+// A host object over the real shell state and players (engines headless,
+// audio to null outputs), with a main window and its message loop.
+#pragma once
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "app/page_scripts.h"
+#include "app/players.h"
+#include "app/shell_state.h"
+#include "page_caller.h"
+#include "platform/window_tree.h"
+#include "player/mpv_player.h"
+#include "player/vlc_player.h"
+#include "settings/active_engine.h"
+
+namespace bridge_test {
+
+namespace fs = std::filesystem;
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("zelvo-bridge-" + std::to_string(::getpid()));
+    fs::create_directories(home / "zelvo-32");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    WNDCLASSEXA wc;
+    wc.lpfnWndProc = WndProc;
+    wc.lpszClassName = "BridgeTestMain";
+    RegisterClassExA(&wc);
+    shell().mainWindow = CreateWindowExA(0, "BridgeTestMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                         640, 480, nullptr, nullptr, nullptr, nullptr);
+    activeEngineName = u"VLC";
+    createPlayers(shell().mainWindow);
+    for (auto* p : {vlcPlayers().main, vlcPlayers().pip}) {
+      static_cast<VlcPlayer*>(p)->settings.options.emplace_back("--aout=dummy");
+    }
+    for (auto* p : {mpvPlayers().main, mpvPlayers().pip}) {
+      static_cast<MPVPlayer*>(p)->settings.options.emplace_back("ao", "null");
+    }
+    host = new HostObjectNodeJs(runOnWindowThread, shell().mainPlayer, shell().pipPlayer);
+    host->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&page));
+    host->Release();  // the page's reference keeps it
+  }
+
+  void TearDown() override {
+    if (page) page->Release();
+    fs::remove_all(home);
+  }
+
+  Outcome call(const char* name, std::vector<Arg> args = {}) { return invoke(page, name, std::move(args)); }
+
+  // Serves the main window's messages until done() holds or the time is up.
+  template <typename Done>
+  bool serve(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const guint tick = g_timeout_add(10, [](gpointer) -> gboolean {
+      PostMessageA(shell().mainWindow, 0, 0, 0);
+      return G_SOURCE_CONTINUE;
+    }, nullptr);
+    MSG msg;
+    while (!done() && std::chrono::steady_clock::now() < deadline && GetMessageA(&msg, nullptr, 0, 0)) {
+      DispatchMessageA(&msg);
+    }
+    g_source_remove(tick);
+    return done();
+  }
+
+  // Serves whatever is queued now, and what that queues, for a short while.
+  void drain() { serve([] { return false; }, std::chrono::milliseconds(300)); }
+
+  std::string settingsFile() {
+    std::ifstream in(home / "zelvo-32" / "zelvo.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path home;
+  HostObjectNodeJs* host = nullptr;
+  IDispatch* page = nullptr;
+};
+
+// A page function: counts its calls and keeps the arguments of the last one.
+class RecordingCallback final : public IDispatch {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+      *object = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++references; }
+  ULONG Release() override { return --references; }
+  HRESULT GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    ++calls;
+    lastId = id;
+    lastFlags = flags;
+    arguments.clear();
+    for (UINT i = 0; params && i < params->cArgs; ++i) {
+      const VARIANT& v = params->rgvarg[params->cArgs - 1 - i];  // first argument first
+      arguments.push_back(v.vt == VT_BSTR ? platform::utf16ToUtf8(std::u16string(v.bstrVal, SysStringLen(v.bstrVal)))
+                                          : std::to_string(v.lVal));
+    }
+    return S_OK;
+  }
+  virtual ~RecordingCallback() = default;
+  ULONG references = 1;
+  int calls = 0;
+  DISPID lastId = 0;
+  WORD lastFlags = 0;
+  std::vector<std::string> arguments;
+};
+
+}  // namespace bridge_test

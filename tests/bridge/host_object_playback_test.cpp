@@ -1,0 +1,107 @@
+// Playback methods with the real engines behind them.
+#include "bridge_fixture.h"
+
+#include "bridge/bridge_state.h"
+#include "tests/support/test_media.h"
+
+namespace bridge_test {
+namespace {
+
+TEST_F(BridgeTest, SwitchingEnginesStopsSetsUpAndSavesTheChoice) {
+  EXPECT_EQ(call("selectEngine", {5}).hr, S_OK);  // any non-zero value is mpv
+  EXPECT_EQ(host->activeMainPlayer(), mpvPlayers().main);
+  EXPECT_EQ(shell().mainPlayer, mpvPlayers().main);
+  EXPECT_TRUE(mpvPlayers().main->isReady());
+  EXPECT_TRUE(mpvPlayers().pip->isReady());
+  EXPECT_FALSE(vlcPlayers().main->isReady());
+  EXPECT_EQ(engineWindowClass, "mpv");
+  EXPECT_EQ(settingsFile(), "0 0 640 480 MPV");
+  EXPECT_EQ(call("openUrl", {testing_support::clipPath().c_str()}).text(), "");
+  EXPECT_EQ(call("isPlaying").number(), 1);
+  ASSERT_TRUE(serve([&] { return call("getVideoSize").text() == "320x240"; }));
+  EXPECT_NE(call("getVersionInfo").text().find(" Active player: mpv"), std::string::npos);
+
+  EXPECT_EQ(call("selectEngine", {0}).hr, S_OK);
+  EXPECT_EQ(mpvPlayers().main->getState(), kStateStopped);
+  EXPECT_TRUE(vlcPlayers().main->isReady());
+  EXPECT_EQ(engineWindowClass, "VLC video main");
+  EXPECT_EQ(settingsFile(), "0 0 640 480 VLC");
+  EXPECT_EQ(call("isPlaying").number(), 0);
+  EXPECT_EQ(call("getVideoSize").text(), "0x0");
+  const std::string version = call("getVersionInfo").text();
+  EXPECT_EQ(version.substr(version.size() - 19), " Active player: VLC");
+}
+
+TEST_F(BridgeTest, ForwardersReachTheActiveMainPlayer) {
+  call("selectEngine", {1});
+  call("setHardwareDecoding", {-1});
+  EXPECT_FALSE(static_cast<MPVPlayer*>(mpvPlayers().main)->settings.hardwareDecoding);
+  EXPECT_FALSE(static_cast<MPVPlayer*>(mpvPlayers().pip)->settings.hardwareDecoding);
+  call("setHardwareDecoding", {1});
+  EXPECT_TRUE(static_cast<MPVPlayer*>(mpvPlayers().pip)->settings.hardwareDecoding);
+  call("setCacheMs", {2500});
+  EXPECT_EQ(static_cast<MPVPlayer*>(mpvPlayers().main)->settings.cacheMs, 2500);
+  call("openUrl", {testing_support::clipPath().c_str()});
+  ASSERT_TRUE(serve([&] { return call("getAudioTrackList").text().size() > 0; }));
+  EXPECT_EQ(call("getAudioTrackList").text(), ":::::ID: 1, Lang: eng, Title: English:::::ID: 2, Lang: rus, Title: ");
+  call("setAudioTrack", {2});
+  EXPECT_EQ(call("getAudioTrack").number(), 2);
+  EXPECT_EQ(call("getSubtitleList").text(), ":::::ID: 1, Lang: eng, Title: Subtitles");
+  call("setVolume", {40});
+  EXPECT_EQ(call("getVolume").number(), 40);
+  EXPECT_EQ(call("getDuration").number(), 8);
+  EXPECT_EQ(call("getStatistics").text().rfind("Input:\n", 0), 0u);
+  EXPECT_EQ(call("getMediaInfo").text().rfind("Stream Video_1:\n", 0), 0u);
+  call("pause");
+  ASSERT_TRUE(serve([&] { return mpvPlayers().main->getState() == kStatePaused; }));
+  call("stop");
+  EXPECT_EQ(call("isPlaying").number(), 0);
+}
+
+TEST_F(BridgeTest, StatisticsGuardTexts) {
+  statisticsBusy = true;
+  EXPECT_EQ(call("getStatistics").text(), "Busy");
+  statisticsBusy = false;
+  EXPECT_EQ(call("getStatistics").text(), "");  // VLC without an engine
+  EXPECT_EQ(host->getStatistics(nullptr), S_FALSE);
+}
+
+TEST_F(BridgeTest, PictureInPictureWindowShowsMovesAndHides) {
+  call("selectEngine", {1});
+  call("movePip", {30, 40, 320, 180});
+  RECT r;
+  GetWindowRect(shell().pipWindow, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.right - r.left, 320);
+  call("showPip");
+  EXPECT_TRUE(IsWindowVisible(shell().pipWindow));
+  call("openPipUrl", {testing_support::clipPath().c_str()});
+  call("hidePip");
+  EXPECT_FALSE(IsWindowVisible(shell().pipWindow));
+  EXPECT_EQ(mpvPlayers().pip->stateText(), u"stopped");
+}
+
+TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
+  call("selectEngine", {1});
+  call("openUrl", {testing_support::clipPath().c_str()});
+  ASSERT_TRUE(serve([&] { return call("getVideoSize").text() == "320x240"; }));
+  call("setScale", {1});
+  EXPECT_EQ(call("moveVideo", {10, 20, 200, 100}).hr, S_OK);
+  HWND video = static_cast<MPVPlayer*>(mpvPlayers().main)->engineWindow();
+  RECT r;
+  GetWindowRect(video, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right - r.left, 199);  // the main mpv player gives one pixel less
+  EXPECT_EQ(r.bottom - r.top, 99);
+  EXPECT_EQ(mpvPlayers().main->scaleMode, 1);
+  double zoom = -1;
+  mpv_get_property(static_cast<MPVPlayer*>(mpvPlayers().main)->mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
+  EXPECT_GT(zoom, 0.0);  // filled again for the new size
+  EXPECT_EQ(call("fitVideo").hr, S_OK);
+  GetWindowRect(video, &r);
+  EXPECT_EQ(r.right - r.left, 639);
+}
+
+}  // namespace
+}  // namespace bridge_test
