@@ -20,6 +20,7 @@
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
 #include "settings/active_engine.h"
+#include "tests/support/data_home.h"
 
 namespace bridge_test {
 
@@ -28,9 +29,6 @@ namespace fs = std::filesystem;
 class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("zelvo-bridge-" + std::to_string(::getpid()));
-    fs::create_directories(home / "zelvo-32");
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
     WNDCLASSEXA wc;
     wc.lpfnWndProc = WndProc;
     wc.lpszClassName = "BridgeTestMain";
@@ -52,7 +50,6 @@ class BridgeTest : public ::testing::Test {
 
   void TearDown() override {
     if (page) page->Release();
-    fs::remove_all(home);
   }
 
   Outcome call(const char* name, std::vector<Arg> args = {}) { return invoke(page, name, std::move(args)); }
@@ -76,14 +73,9 @@ class BridgeTest : public ::testing::Test {
   // Serves whatever is queued now, and what that queues, for a short while.
   void drain() { serve([] { return false; }, std::chrono::milliseconds(300)); }
 
-  std::string settingsFile() {
-    std::ifstream in(home / "zelvo-32" / "zelvo.ini");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string settingsFile() { return home.readSettings(); }
 
-  fs::path home;
+  testing_support::DataHome home;
   HostObjectNodeJs* host = nullptr;
   IDispatch* page = nullptr;
 };

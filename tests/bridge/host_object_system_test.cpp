@@ -23,7 +23,7 @@ TEST_F(BridgeTest, KeysFromThePageActOnPressAndAltOnRelease) {
 }
 
 TEST_F(BridgeTest, PageFilesKeepTheTextModeAndTheMarker) {
-  const std::string path = (home / "export.cfg").string();
+  const std::string path = (home.path() / "export.cfg").string();
   EXPECT_EQ(call("writeFile", {("/" + path).c_str(), "volume=40\nengine=mpv"}).hr, S_OK);
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;

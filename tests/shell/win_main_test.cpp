@@ -18,6 +18,7 @@
 #include "platform/window_tree.h"
 #include "player/player_webwiew.h"
 #include "settings/active_engine.h"
+#include "tests/support/data_home.h"
 
 namespace {
 
@@ -25,21 +26,10 @@ namespace fs = std::filesystem;
 
 class WinMainTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home = fs::temp_directory_path() / ("zelvo-shell-" + std::to_string(::getpid()));
-    fs::create_directories(home / "zelvo-32");
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    platform::setScreenSize(1600, 900);
-  }
-  void TearDown() override { fs::remove_all(home); }
+  void SetUp() override { platform::setScreenSize(1600, 900); }
 
-  void writeSettings(const std::string& text) { std::ofstream(home / "zelvo-32" / "zelvo.ini") << text; }
-  std::string readSettings() {
-    std::ifstream in(home / "zelvo-32" / "zelvo.ini", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void writeSettings(const std::string& text) { home.writeSettings(text); }
+  std::string readSettings() { return home.readSettings(); }
 
   // Runs WinMain; each step runs in the loop after the messages posted by
   // the step before it were served; then the window is closed.
@@ -64,7 +54,7 @@ class WinMainTest : public ::testing::Test {
 
   static void post(UINT message, WPARAM wParam) { PostMessageA(shell().mainWindow, message, wParam, 0); }
 
-  fs::path home;
+  testing_support::DataHome home;
   std::vector<std::function<void()>> steps;
   std::size_t done = 0;
 };
