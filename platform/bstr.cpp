@@ -47,7 +47,7 @@ UINT SysStringLen(BSTR text) {
   if (!text) return 0;
   std::uint32_t byteLength = 0;
   std::memcpy(&byteLength, prefixOf(text), prefixBytes);
-  return byteLength / sizeof(OLECHAR);
+  return static_cast<UINT>(byteLength / sizeof(OLECHAR));
 }
 
 void SysFreeString(BSTR text) {

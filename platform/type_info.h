@@ -22,6 +22,9 @@ class TypeInfo final : public ITypeInfo {
   // The first name is a member's, any further ones its parameters'; each
   // name not found gets DISPID_UNKNOWN and the call DISP_E_UNKNOWNNAME.
   HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) override;
+  // On success *result (when given) receives the [out, retval] value, or
+  // VT_EMPTY; as an out parameter it is written over, not cleared first.
+  // A failed HRESULT of the method itself is returned as it is.
   HRESULT Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argumentError) override;
 
