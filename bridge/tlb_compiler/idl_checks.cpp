@@ -50,7 +50,15 @@ void checkType(const Parameter& parameter) {
   }
 }
 
+// The loader's bounds (platform/type_library_file.h), so that every file the
+// compiler writes can be loaded.
+constexpr std::size_t maximumParameters = 32;
+constexpr std::size_t maximumMethods = 4095 - 3;
+
 void checkParameters(Method& method) {
+  if (method.parameters.size() > maximumParameters) {
+    throw CompileError{method.line, "more than " + std::to_string(maximumParameters) + " parameters"};
+  }
   std::set<std::string> names;
   for (std::size_t i = 0; i < method.parameters.size(); ++i) {
     Parameter& parameter = method.parameters[i];
@@ -141,6 +149,9 @@ void checkInterface(Interface& interface) {
   if (interface.uuid.empty()) throw CompileError{interface.line, "the interface needs [uuid(...)]"};
   if (!isGuid(interface.uuid)) {
     throw CompileError{interface.line, "'" + interface.uuid + "' is not a uuid (XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX)"};
+  }
+  if (interface.methods.size() > maximumMethods) {
+    throw CompileError{interface.line, "more than " + std::to_string(maximumMethods) + " methods"};
   }
   for (Method& method : interface.methods) {
     checkParameters(method);

@@ -104,7 +104,9 @@ std::string withMembers(const std::string& members) {
          members + "]}]}";
 }
 
-std::string member(const std::string& fields, const std::string& params = R"({"name": "x", "type": "INT", "direction": "in"})") {
+const std::string intParameter = R"({"name": "x", "type": "INT", "direction": "in"})";
+
+std::string member(const std::string& fields, const std::string& params = intParameter) {
   return R"({"name": "a", "kind": "method", "dispid": 1, "slot": 3, )" + fields + R"("params": [)" + params + "]}";
 }
 
@@ -157,10 +159,12 @@ const Damage damages[] = {
      R"({"name": "I", "uuid": "6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31", "members": []},)"
      R"({"name": "J", "uuid": "6c0f5a52-3e4b-4c1d-9a8e-2b7f1d0c9e31", "members": []}]})"},
     {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
-    {"too many parameters",
-     withMembers(member("", [] {
+    {"too many parameters", withMembers(member("", [] {
        std::string params;
-       for (int i = 0; i < 33; ++i) params += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) + R"(", "type": "INT", "direction": "in"})";
+       for (int i = 0; i < 33; ++i) {
+         params += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) + R"(", "type": "INT", )";
+         params += R"("direction": "in"})";
+       }
        return params;
      }()))},
     {"far too large", R"({"format": "zelvo-type-library", "version": 1, "library": ")" + std::string(5 << 20, 'x') +
@@ -169,7 +173,9 @@ const Damage damages[] = {
 
 class LoadTypeLibDamage : public testing::TestWithParam<Damage> {};
 
-TEST_P(LoadTypeLibDamage, AnswersUnsupportedFormat) { EXPECT_EQ(loadContents(GetParam().contents), TYPE_E_UNSUPFORMAT); }
+TEST_P(LoadTypeLibDamage, AnswersUnsupportedFormat) {
+  EXPECT_EQ(loadContents(GetParam().contents), TYPE_E_UNSUPFORMAT);
+}
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadTypeLibDamage, testing::ValuesIn(damages),
                          [](const auto& p) { return comtest::testName(p.param.what); });

@@ -155,25 +155,29 @@ void PrintTo(const BadCall& value, std::ostream* out) { *out << value.what; }
 
 // rgvarg holds the last argument first, so the argument error of the first
 // of two arguments is 1.
+constexpr WORD asMethod = DISPATCH_METHOD;
+
 const BadCall badCalls[] = {
-    {"too few", u"join", DISPATCH_METHOD, {Variant::text(u"x")}, DISP_E_BADPARAMCOUNT},
-    {"too many", u"join", DISPATCH_METHOD, {Variant::text(u"x"), Variant::i4(1), Variant::i4(2)}, DISP_E_BADPARAMCOUNT},
-    {"arguments to none", u"clear", DISPATCH_METHOD, {Variant::i4(1)}, DISP_E_BADPARAMCOUNT},
+    {"too few", u"join", asMethod, {Variant::text(u"x")}, DISP_E_BADPARAMCOUNT},
+    {"too many", u"join", asMethod, {Variant::text(u"x"), Variant::i4(1), Variant::i4(2)}, DISP_E_BADPARAMCOUNT},
+    {"arguments to none", u"clear", asMethod, {Variant::i4(1)}, DISP_E_BADPARAMCOUNT},
     {"property read with a value", u"label", DISPATCH_PROPERTYGET, {Variant::i4(1)}, DISP_E_BADPARAMCOUNT},
-    {"words for a number", u"join", DISPATCH_METHOD, {Variant::text(u"x"), Variant::text(u"abc")}, DISP_E_TYPEMISMATCH, 0},
-    {"null for text", u"join", DISPATCH_METHOD, {Variant::null(), Variant::i4(1)}, DISP_E_TYPEMISMATCH, 1},
-    {"a callback for text", u"join", DISPATCH_METHOD, {Variant::raw(VT_DISPATCH, 0), Variant::i4(1)}, DISP_E_TYPEMISMATCH, 1},
-    {"number too large", u"join", DISPATCH_METHOD, {Variant::text(u"x"), Variant::r8(3e10)}, DISP_E_OVERFLOW, 0},
-    {"text too large", u"join", DISPATCH_METHOD, {Variant::text(u"x"), Variant::text(u"1e12")}, DISP_E_OVERFLOW, 0},
-    {"date out of range", u"addDays", DISPATCH_METHOD, {Variant::r8(1e9), Variant::i4(1)}, DISP_E_OVERFLOW, 1},
-    {"text for a callback", u"keep", DISPATCH_METHOD, {Variant::text(u"f")}, DISP_E_TYPEMISMATCH, 0},
-    {"null for a callback", u"keep", DISPATCH_METHOD, {Variant::null()}, DISP_E_TYPEMISMATCH, 0},
-    {"a type nobody holds", u"join", DISPATCH_METHOD, {Variant::text(u"x"), Variant::raw(0x7FFF, 0)}, DISP_E_TYPEMISMATCH, 0},
-    {"method read as a property", u"join", DISPATCH_PROPERTYGET, {Variant::text(u"x"), Variant::i4(1)}, DISP_E_MEMBERNOTFOUND},
+    {"words for a number", u"join", asMethod, {Variant::text(u"x"), Variant::text(u"abc")}, DISP_E_TYPEMISMATCH, 0},
+    {"null for text", u"join", asMethod, {Variant::null(), Variant::i4(1)}, DISP_E_TYPEMISMATCH, 1},
+    {"a callback for text", u"join", asMethod, {Variant::raw(VT_DISPATCH, 0), Variant::i4(1)}, DISP_E_TYPEMISMATCH,
+     1},
+    {"number too large", u"join", asMethod, {Variant::text(u"x"), Variant::r8(3e10)}, DISP_E_OVERFLOW, 0},
+    {"text too large", u"join", asMethod, {Variant::text(u"x"), Variant::text(u"1e12")}, DISP_E_OVERFLOW, 0},
+    {"date out of range", u"addDays", asMethod, {Variant::r8(1e9), Variant::i4(1)}, DISP_E_OVERFLOW, 1},
+    {"text for a callback", u"keep", asMethod, {Variant::text(u"f")}, DISP_E_TYPEMISMATCH, 0},
+    {"null for a callback", u"keep", asMethod, {Variant::null()}, DISP_E_TYPEMISMATCH, 0},
+    {"a type nobody holds", u"join", asMethod, {Variant::text(u"x"), Variant::raw(0x7FFF, 0)}, DISP_E_TYPEMISMATCH, 0},
+    {"method read as a property", u"join", DISPATCH_PROPERTYGET, {Variant::text(u"x"), Variant::i4(1)},
+     DISP_E_MEMBERNOTFOUND},
     {"write to a method", u"size", DISPATCH_PROPERTYPUT, {Variant::i4(1)}, DISP_E_MEMBERNOTFOUND},
-    {"property called as a method", u"label", DISPATCH_METHOD, {}, DISP_E_MEMBERNOTFOUND},
+    {"property called as a method", u"label", asMethod, {}, DISP_E_MEMBERNOTFOUND},
     {"no flags", u"clear", 0, {}, E_INVALIDARG},
-    {"unknown name", u"nosuch", DISPATCH_METHOD, {}, DISP_E_MEMBERNOTFOUND},
+    {"unknown name", u"nosuch", asMethod, {}, DISP_E_MEMBERNOTFOUND},
 };
 
 class TypeInfoInvokeBadCalls : public TypeInfoInvoke, public testing::WithParamInterface<BadCall> {};

@@ -53,7 +53,8 @@ TEST(Variant, ClearLeavesWhatAReferenceVariantPointsAt) {
 }
 
 TEST(Variant, RefusesTypesItCannotHold) {
-  for (const VARTYPE type : {VARTYPE{0x7FFF}, VARTYPE{VT_VOID}, VARTYPE{VT_BYREF | VT_EMPTY}, VARTYPE{0x2000 | VT_I4}}) {
+  const VARTYPE unholdable[] = {0x7FFF, VT_VOID, VT_BYREF | VT_EMPTY, 0x2000 | VT_I4};  // 0x2000: an array
+  for (const VARTYPE type : unholdable) {
     SCOPED_TRACE(type);
     Variant bad = Variant::raw(type, 0);
     VARIANT copy;
