@@ -18,8 +18,10 @@ ctest --test-dir build -j2 --output-on-failure
 
 echo "== AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer"
 bash scripts/build.sh build-asan -DZELVO_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-asan -j2 --output-on-failure -L 'zelvo_unit_tests|zelvo_mpv_tests'
+ctest --test-dir build-asan -j2 --output-on-failure \
+  -L 'zelvo_(unit|mpv|vlc|settings|failure|shell|com|bridge)_tests'
 
 echo "== ThreadSanitizer"
 bash scripts/build.sh build-tsan -DZELVO_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-tsan -j2 --output-on-failure -L 'zelvo_mpv_tests' -R 'MpvEngineTest|MpvEventLoop'
+ctest --test-dir build-tsan -j2 --output-on-failure -L 'zelvo_(mpv|vlc|shell)_tests' \
+  -R 'MpvEngineTest|MpvEventLoop|VlcEngineTest|VlcVideo|PageScripts'

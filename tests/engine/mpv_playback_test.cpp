@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "mpv_engine_fixture.h"
+#include "tests/support/http_file_server.h"
 
 namespace mpv_test {
 namespace {
@@ -39,6 +40,21 @@ TEST_F(MpvEngineTest, TypicalStartSendsLoadSizeResolutionBitrateAndEnd) {
       EXPECT_GT(std::stod(m[1].str() + "." + m[2].str()), 0.1) << s;
     }
   }
+}
+
+TEST_F(MpvEngineTest, PlaysAStreamFromAnHttpServer) {
+  testing_support::HttpFileServer server(ZELVO_TEST_MEDIA_DIR);
+  player = makePlayer(window);
+  player->setCacheMs(300);
+  player->initialize();
+  player->openUrl(server.url("clip.mkv").c_str());
+  ASSERT_TRUE(recorder().waitFor("StateChange('playing', '2');"));
+  EXPECT_EQ(player->getDuration(), 8);
+  EXPECT_EQ(player->getAudioTrackCount(), 2);
+  EXPECT_NE(player->getStatistics().find("  Cache Duration: "), std::string::npos);
+  std::uint32_t width = 0, height = 0;
+  player->getVideoSize(&width, &height);
+  EXPECT_EQ(width, 320u);
 }
 
 TEST_F(MpvEngineTest, PauseAndPlaySendTheirStatesAndCodes) {
