@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the program with the bundled demo
-# web application.
+# Installs what is needed, builds, and runs the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh build
-if [ ! -x build/out/zelvo ]; then
-  cat >&2 <<'MSG'
-Zelvo cannot run yet: the players and their engines are built and tested
-(bash scripts/test.sh), but the window, the browser and the demo web
-application are not written yet, so there is no program to start.
-MSG
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Zelvo opens a window and needs a display: run it from a desktop session," >&2
+  echo "or under a virtual one: xvfb-run -a bash scripts/run.sh" >&2
   exit 2
 fi
+echo "Note: the embedded browser and the demo web application are not built yet;" >&2
+echo "the window shows the players' video surfaces only (F11 full screen, F12 on top, Alt menu)." >&2
 exec build/out/zelvo
