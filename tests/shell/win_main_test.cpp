@@ -15,6 +15,7 @@
 #include "app/shell_state.h"
 #include "app/window_actions.h"
 #include "platform/menus.h"
+#include "platform/message_box.h"
 #include "platform/window_tree.h"
 #include "player/player_webwiew.h"
 #include "settings/active_engine.h"
@@ -171,6 +172,25 @@ TEST_F(WinMainTest, EveryMessageSendsTheEngineVideoWindowToTheBottom) {
         EXPECT_FALSE(shell().mainPlayer->refocusBrowser);  // found: the flag is spent
       },
   });
+}
+
+TEST_F(WinMainTest, RefusedClassRegistrationShowsItsBoxAndEndsWithOne) {
+  WNDCLASSEXA taken;
+  taken.lpfnWndProc = DefWindowProcA;
+  taken.lpszClassName = "DesktopApp";
+  ASSERT_NE(RegisterClassExA(&taken), 0);
+  std::vector<MessageBoxRequest> boxes;
+  platform::setMessageBoxPresenter([&](const MessageBoxRequest& box) {
+    boxes.push_back(box);
+    return IDOK;
+  });
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL), 1);
+  platform::setMessageBoxPresenter(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Call to RegisterClassEx failed!");
+  EXPECT_EQ(boxes[0].caption, "Windows Desktop Guided Tour");
+  EXPECT_EQ(boxes[0].type, 0u);
+  EXPECT_EQ(boxes[0].owner, nullptr);
 }
 
 TEST(CreatePlayers, EngineSettingChoosesThePair) {
