@@ -88,8 +88,11 @@ RECT clientOf(const Window& window) {
               std::max<LONG>(window.rect.bottom - window.rect.top - menuBar, 0)};
 }
 
-void restack(HWND hwnd, Window& window, HWND insertAfter) {
+// Returns whether the order or the topmost state changed.
+bool restack(HWND hwnd, Window& window, HWND insertAfter) {
   auto& siblings = siblingsOf(window);
+  const std::vector<HWND> before = siblings;
+  const DWORD exStyleBefore = window.exStyle;
   eraseFrom(siblings, hwnd);
   if (insertAfter == HWND_BOTTOM) {
     siblings.push_back(hwnd);
@@ -102,6 +105,7 @@ void restack(HWND hwnd, Window& window, HWND insertAfter) {
   }
   if (!window.parent && insertAfter == HWND_TOPMOST) window.exStyle |= WS_EX_TOPMOST;
   if (!window.parent && insertAfter == HWND_NOTOPMOST) window.exStyle &= ~WS_EX_TOPMOST;
+  return siblings != before || window.exStyle != exStyleBefore;
 }
 
 // Children that follow their parent's size; returns those that changed.
@@ -248,7 +252,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  bool sized = false;
+  bool moved = false, sized = false, restacked = false, styled = false;
   std::vector<HWND> followers;
   RECT client{};
   {
@@ -262,15 +266,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       r.right = r.left + std::max(cx, 0);
       r.bottom = r.top + std::max(cy, 0);
     }
+    moved = r.left != before.left || r.top != before.top;
     sized = (r.right - r.left) != (before.right - before.left) ||
             (r.bottom - r.top) != (before.bottom - before.top);
     if (sized) followers = resizeFollowers(*window);
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
       window->followsParentSize = false;
     }
-    if (!(flags & SWP_NOZORDER)) restack(hwnd, *window, insertAfter);
+    if (!(flags & SWP_NOZORDER)) restacked = restack(hwnd, *window, insertAfter);
+    const DWORD styleBefore = window->style;
     if (flags & SWP_SHOWWINDOW) window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) window->style &= ~WS_VISIBLE;
+    styled = window->style != styleBefore || (flags & SWP_FRAMECHANGED);
     client = clientOf(*window);
   }
   if (sized) SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, sizeParam(client.right, client.bottom));
@@ -281,11 +288,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     notify(follower, platform::WindowChange::Geometry);
   }
-  notify(hwnd, platform::WindowChange::Geometry);
-  if (!(flags & SWP_NOZORDER)) notify(hwnd, platform::WindowChange::ZOrder);
-  if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) {
-    notify(hwnd, platform::WindowChange::Style);
-  }
+  // The shell sends the video window to the bottom after every message:
+  // only real changes reach the screen.
+  if (moved || sized) notify(hwnd, platform::WindowChange::Geometry);
+  if (restacked) notify(hwnd, platform::WindowChange::ZOrder);
+  if (styled) notify(hwnd, platform::WindowChange::Style);
   return TRUE;
 }
 

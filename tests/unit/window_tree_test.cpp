@@ -104,6 +104,28 @@ TEST(WindowTree, VideoWindowFillsItsParentUntilMovedExplicitly) {
   EXPECT_EQ(platform::videoSurfaceOf(video), nullptr);
 }
 
+TEST(WindowTree, ObserverHearsOnlyRealChanges) {
+  struct Recorder : platform::WindowObserver {
+    std::vector<platform::WindowChange> changes;
+    void windowChanged(HWND, platform::WindowChange change) override { changes.push_back(change); }
+  } recorder;
+  HWND top = makeWindow(nullptr, 0, 0, 100, 100);
+  HWND a = makeWindow(top, 0, 0, 10, 10);
+  makeWindow(top, 0, 0, 10, 10);
+  platform::setWindowObserver(&recorder);
+  constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, keep);  // already at the bottom
+  SetWindowPos(a, nullptr, 0, 0, 10, 10, SWP_NOZORDER);  // same place and size
+  EXPECT_TRUE(recorder.changes.empty());
+  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, keep);
+  SetWindowPos(a, nullptr, 5, 0, 10, 10, SWP_NOZORDER);
+  SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, keep);
+  using C = platform::WindowChange;
+  EXPECT_EQ(recorder.changes, (std::vector<C>{C::ZOrder, C::Geometry, C::ZOrder}));
+  platform::setWindowObserver(nullptr);
+  DestroyWindow(top);
+}
+
 TEST(VideoSurface, PublishesWholeFramesInOrder) {
   VideoSurface surface;
   int notified = 0;
