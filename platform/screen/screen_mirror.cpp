@@ -29,6 +29,7 @@ struct TopLevel {
   GtkWidget* window = nullptr;
   GtkWidget* box = nullptr;
   GtkWidget* menuBar = nullptr;
+  GtkWidget* overlay = nullptr;  // holds the canvas and, above it, native widgets such as the browser
   GtkWidget* canvas = nullptr;
   HMENU shownMenu = nullptr;
   RECT requested{};
@@ -41,6 +42,7 @@ class Mirror : public WindowObserver {
  public:
   void windowChanged(HWND hwnd, WindowChange change) override;
   void syncPending();
+  GtkWidget* overlayOf(HWND hwnd);
 
  private:
   HWND topLevelOf(HWND hwnd);
@@ -109,9 +111,11 @@ void Mirror::syncPending() {
 // --- painting -------------------------------------------------------------
 
 void paintSurface(cairo_t* cr, const VideoSurface& surface, const RECT& area) {
+  // Read before the frame: the surface's lock is held while the frame is read.
+  const float scale = surface.pictureScale();
   surface.readLatestFrame([&](const VideoSurface::FrameInfo& info, const std::uint8_t* pixels) {
     if (!pixels || info.width <= 0 || info.height <= 0) return;
-    const PictureRect place = placePicture(info.width, info.height, surface.pictureScale(),
+    const PictureRect place = placePicture(info.width, info.height, scale,
                                            area.right - area.left, area.bottom - area.top);
     cairo_surface_t* image = cairo_image_surface_create_for_data(
         const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_RGB24, info.width, info.height,
@@ -216,7 +220,9 @@ void Mirror::create(TopLevel& top, const WindowInfo&) {
   top.canvas = gtk_drawing_area_new();
   gtk_widget_set_can_focus(top.canvas, TRUE);
   gtk_widget_set_vexpand(top.canvas, TRUE);
-  gtk_box_pack_end(GTK_BOX(top.box), top.canvas, TRUE, TRUE, 0);
+  top.overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(top.overlay), top.canvas);
+  gtk_box_pack_end(GTK_BOX(top.box), top.overlay, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(top.window), top.box);
   gtk_widget_add_events(top.window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
   g_signal_connect(top.canvas, "draw", G_CALLBACK(onDraw), &top);
@@ -226,6 +232,7 @@ void Mirror::create(TopLevel& top, const WindowInfo&) {
   g_signal_connect(top.window, "focus-in-event", G_CALLBACK(onFocusIn), &top);
   g_signal_connect(top.window, "configure-event", G_CALLBACK(onConfigure), &top);
   gtk_widget_show(top.box);
+  gtk_widget_show(top.overlay);
   gtk_widget_show(top.canvas);
   gtk_widget_grab_focus(top.canvas);
 }
@@ -304,6 +311,14 @@ void Mirror::sync(HWND hwnd) {
   gtk_widget_queue_draw(top.canvas);
 }
 
+GtkWidget* Mirror::overlayOf(HWND hwnd) {
+  if (!IsWindow(hwnd)) return nullptr;
+  const HWND top = topLevelOf(hwnd);
+  if (!tops_.count(top)) sync(top);  // the window may be newer than the next idle sync
+  auto it = tops_.find(top);
+  return it == tops_.end() ? nullptr : it->second->overlay;
+}
+
 void Mirror::redraw(HWND top) {
   auto it = tops_.find(top);
   if (it != tops_.end()) gtk_widget_queue_draw(it->second->canvas);
@@ -348,6 +363,8 @@ void Mirror::watchSurfaces(HWND top) {
 }
 
 }  // namespace
+
+GtkWidget* nativeHostFor(HWND hwnd) { return mirror ? mirror->overlayOf(hwnd) : nullptr; }
 
 bool attach() {
   if (!gtk_init_check(nullptr, nullptr)) return false;

@@ -1,0 +1,74 @@
+// Our ICoreWebView2 over a WebKitWebView.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/webview/com_object.h"
+#include "platform/webview/event_list.h"
+#include "platform/webview/host_channel.h"
+#include "platform/webview/view_state.h"
+#include "platform/webview/webview2_core.h"
+
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _JSCValue JSCValue;
+typedef struct _GError GError;
+
+namespace platform::webview {
+
+class WebView final : public ComObject<ICoreWebView2> {
+ public:
+  // Sets the view up (signals, the page script) and keeps a reference to it.
+  explicit WebView(WebKitWebView* view);
+  ~WebView() override;
+
+  HRESULT get_Settings(ICoreWebView2Settings** settings) override;
+  HRESULT get_Source(LPWSTR* uri) override;
+  HRESULT Navigate(LPCWSTR uri) override;
+  HRESULT add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                                 EventRegistrationToken* token) override;
+  HRESULT remove_NavigationStarting(EventRegistrationToken token) override;
+  HRESULT add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
+                                  EventRegistrationToken* token) override;
+  HRESULT remove_NavigationCompleted(EventRegistrationToken token) override;
+  HRESULT add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
+                                 EventRegistrationToken* token) override;
+  HRESULT remove_NewWindowRequested(EventRegistrationToken token) override;
+  HRESULT add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
+                                 EventRegistrationToken* token) override;
+  HRESULT remove_WebMessageReceived(EventRegistrationToken token) override;
+  HRESULT ExecuteScript(LPCWSTR javaScript, ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
+  HRESULT PostWebMessageAsString(LPCWSTR webMessageAsString) override;
+  HRESULT AddHostObjectToScript(LPCWSTR name, VARIANT* object) override;
+  HRESULT RemoveHostObjectFromScript(LPCWSTR name) override;
+  HRESULT CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR parametersAsJson,
+                                     ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
+
+  // WebKitGTK's signals, forwarded by web_view_signals.cpp.
+  void loadStarted(bool redirected);
+  void loadCommitted();
+  void loadFailed(const GError* error);
+  void loadFinished();
+  void newWindowRequested(WebKitNavigationAction* action);
+  bool scriptDialog(WebKitScriptDialog* dialog);
+  void webMessage(JSCValue* message);
+
+ private:
+  void connectSignals();
+  void completeNavigation(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status);
+
+  std::shared_ptr<ViewState> state_;
+  HostChannel channel_;
+  EventList<ICoreWebView2NavigationStartingEventHandler> navigationStarting_;
+  EventList<ICoreWebView2NavigationCompletedEventHandler> navigationCompleted_;
+  EventList<ICoreWebView2NewWindowRequestedEventHandler> newWindowRequested_;
+  EventList<ICoreWebView2WebMessageReceivedEventHandler> webMessageReceived_;
+  UINT64 navigationId_ = 0;
+  // The address the current navigation goes to, while its handlers run.
+  std::string startingUri_;
+  bool loadFailed_ = false;
+  COREWEBVIEW2_WEB_ERROR_STATUS failure_ = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+};
+
+}  // namespace platform::webview

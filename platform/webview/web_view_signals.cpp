@@ -1,0 +1,62 @@
+#include "platform/webview/web_view_signals.h"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/webview/page_bootstrap.h"
+#include "platform/webview/web_view.h"
+
+namespace platform::webview {
+namespace {
+
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* target = static_cast<WebView*>(data);
+  switch (event) {
+    case WEBKIT_LOAD_STARTED: target->loadStarted(false); break;
+    case WEBKIT_LOAD_REDIRECTED: target->loadStarted(true); break;
+    case WEBKIT_LOAD_COMMITTED: target->loadCommitted(); break;
+    case WEBKIT_LOAD_FINISHED: target->loadFinished(); break;
+  }
+}
+
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+  static_cast<WebView*>(data)->loadFailed(error);
+  return FALSE;  // WebKitGTK's own error page stays, as the runtime's does
+}
+
+gboolean onTlsFailed(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer data) {
+  static_cast<WebView*>(data)->loadFailed(nullptr);
+  return FALSE;
+}
+
+GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  static_cast<WebView*>(data)->newWindowRequested(action);
+  return nullptr;  // no window is ever created
+}
+
+gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+  return static_cast<WebView*>(data)->scriptDialog(dialog) ? TRUE : FALSE;
+}
+
+void onWebMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+  static_cast<WebView*>(data)->webMessage(value);
+}
+
+}  // namespace
+
+void connectViewSignals(WebKitWebView* view, WebView* target) {
+  g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), target);
+  g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), target);
+  g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(onTlsFailed), target);
+  g_signal_connect(view, "create", G_CALLBACK(onCreate), target);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), target);
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  const std::string signal = std::string("script-message-received::") + kWebMessageHandler;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(onWebMessage), target);
+}
+
+void disconnectViewSignals(WebKitWebView* view, WebView* target) {
+  g_signal_handlers_disconnect_by_data(view, target);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), target);
+}
+
+}  // namespace platform::webview
