@@ -48,7 +48,8 @@ class WebView final : public ComObject<ICoreWebView2> {
   // WebKitGTK's signals, forwarded by web_view_signals.cpp.
   void loadStarted(bool redirected);
   void loadCommitted();
-  void loadFailed(const GError* error);
+  // True when an error page of ours is shown instead of WebKitGTK's.
+  bool loadFailed(const char* uri, const GError* error);
   void loadFinished();
   void newWindowRequested(WebKitNavigationAction* action);
   bool scriptDialog(WebKitScriptDialog* dialog);
@@ -68,6 +69,10 @@ class WebView final : public ComObject<ICoreWebView2> {
   // The address the current navigation goes to, while its handlers run.
   std::string startingUri_;
   bool loadFailed_ = false;
+  // The error page of a failed load: its own load raises no events, and the
+  // failed navigation completes once the error page is in place, so scripts
+  // run after NavigationCompleted land in it.
+  enum class ErrorPage { none, requested, committed } errorPage_ = ErrorPage::none;
   COREWEBVIEW2_WEB_ERROR_STATUS failure_ = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
 };
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/webview/error_page.h"
 #include "platform/webview/event_args.h"
 #include "platform/webview/main_loop_task.h"
 #include "platform/webview/web_error_status.h"
@@ -13,6 +14,7 @@
 namespace platform::webview {
 
 void WebView::loadStarted(bool redirected) {
+  if (errorPage_ == ErrorPage::requested) return;
   if (!redirected) ++navigationId_, loadFailed_ = false;
   const char* uri = webkit_web_view_get_uri(state_->view);
   startingUri_ = uri ? uri : "";
@@ -23,14 +25,26 @@ void WebView::loadStarted(bool redirected) {
   if (args->cancelled()) webkit_web_view_stop_loading(state_->view);
 }
 
-void WebView::loadCommitted() { channel_.documentCommitted(); }
+void WebView::loadCommitted() {
+  if (errorPage_ == ErrorPage::requested) errorPage_ = ErrorPage::committed;
+  channel_.documentCommitted();
+}
 
-void WebView::loadFailed(const GError* error) {
+bool WebView::loadFailed(const char* uri, const GError* error) {
+  if (errorPage_ != ErrorPage::none) return false;
   loadFailed_ = true;
-  failure_ = error ? webErrorStatusOf(error) : COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID;
+  failure_ = webErrorStatusOf(error);
+  // A stopped or cancelled load leaves the page that was there.
+  if (failure_ == COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED || !uri) return false;
+  errorPage_ = ErrorPage::requested;
+  // At the failed address, so the page's address checks treat it as that page.
+  webkit_web_view_load_alternate_html(state_->view, errorPageHtml(uri, error).c_str(), uri, uri);
+  return true;
 }
 
 void WebView::loadFinished() {
+  if (errorPage_ == ErrorPage::requested) return;  // the failed load's end; its error page follows
+  if (errorPage_ == ErrorPage::committed) errorPage_ = ErrorPage::none;
   completeNavigation(!loadFailed_, loadFailed_ ? failure_ : COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN);
 }
 

@@ -18,14 +18,8 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   }
 }
 
-gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
-  static_cast<WebView*>(data)->loadFailed(error);
-  return FALSE;  // WebKitGTK's own error page stays, as the runtime's does
-}
-
-gboolean onTlsFailed(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer data) {
-  static_cast<WebView*>(data)->loadFailed(nullptr);
-  return FALSE;
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+  return static_cast<WebView*>(data)->loadFailed(uri, error) ? TRUE : FALSE;
 }
 
 GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
@@ -37,8 +31,9 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
   return static_cast<WebView*>(data)->scriptDialog(dialog) ? TRUE : FALSE;
 }
 
-void onWebMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
-  static_cast<WebView*>(data)->webMessage(value);
+// The 4.1 interface hands the message over wrapped in a result object.
+void onWebMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  static_cast<WebView*>(data)->webMessage(webkit_javascript_result_get_js_value(result));
 }
 
 }  // namespace
@@ -46,7 +41,6 @@ void onWebMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
 void connectViewSignals(WebKitWebView* view, WebView* target) {
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), target);
   g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), target);
-  g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(onTlsFailed), target);
   g_signal_connect(view, "create", G_CALLBACK(onCreate), target);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), target);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);

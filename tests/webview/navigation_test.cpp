@@ -58,6 +58,13 @@ TEST_F(NavigationTest, CompletedTellsSuccessAndTheErrorStatus) {
   EXPECT_FALSE(navigate("file://" + std::string("/nonexistent/zelvo/missing.html")).success);
 }
 
+TEST_F(NavigationTest, AFailedNavigationShowsAnErrorPageAtItsAddress) {
+  // The error page is at the failed address, so a host object added for it is there.
+  EXPECT_FALSE(navigate("file:///nonexistent/zelvo/host.html").success);
+  EXPECT_EQ(run("location.href"), "\"file:///nonexistent/zelvo/host.html\"");
+  EXPECT_EQ(run("chrome.webview.hostObjects.sync.nodeJs.Add(20, 1)"), "21");
+}
+
 TEST_F(NavigationTest, StartingTellsTheAddressAndCancelStopsTheNavigation) {
   const std::string first = writePage("first.html", "<!doctype html><body>first</body>");
   const std::string blocked = writePage("blocked.html", "<!doctype html><body>blocked</body>");
