@@ -61,6 +61,8 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
+ComRef<ICoreWebView2Environment> sharedEnvironmentForTests() { return sharedEnvironment(); }
+
 bool waitFor(const std::function<bool()>& done) {
   const gint64 deadline = g_get_monotonic_time() + kPatienceMicros;
   const guint tick = g_timeout_add(50, [](gpointer) { return G_SOURCE_CONTINUE; }, nullptr);

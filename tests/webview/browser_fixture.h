@@ -21,6 +21,9 @@ struct NavigationResult {
   COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
 };
 
+// The one environment of the test program, made by the first BrowserTest.
+ComRef<ICoreWebView2Environment> sharedEnvironmentForTests();
+
 // Waits, serving the main loop, until done() holds; false after a minute.
 bool waitFor(const std::function<bool()>& done);
 
