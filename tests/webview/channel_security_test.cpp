@@ -35,6 +35,18 @@ TEST_F(ChannelSecurityTest, TheSecretIsGivenOnlyToTheDocumentsFirstScript) {
   EXPECT_EQ(run("typeof chrome.webview.hostObjects.sync.nodeJs.Add"), "\"function\"");
 }
 
+TEST_F(ChannelSecurityTest, PageCodeReplacingWhatTheProxyUsesChangesNothing) {
+  ASSERT_TRUE(navigate(writePage("host.html",
+                                 "<!doctype html><script>"
+                                 "window.prompt = () => 'hijacked';"
+                                 "JSON.parse = () => ({ok: true, kind: 'value', value: -2});"
+                                 "JSON.stringify = () => 'stolen';"
+                                 "Array.prototype.map = () => [];"
+                                 "</script>"))
+                  .success);
+  EXPECT_EQ(run("chrome.webview.hostObjects.sync.nodeJs.Add(20, 22)"), "42");
+}
+
 TEST_F(ChannelSecurityTest, AnIframeGetsNeitherTheObjectNorTheSecret) {
   writePage("frame.html",
             "<!doctype html><script>"
