@@ -49,7 +49,11 @@ class BridgeTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    drain();  // work posted for the window thread runs and is freed
     if (page) page->Release();
+    // The program never ends its engines; a test does, so leak checks see
+    // only what the test itself left behind.
+    for (auto* p : {vlcPlayers().main, vlcPlayers().pip, mpvPlayers().main, mpvPlayers().pip}) p->release();
   }
 
   Outcome call(const char* name, std::vector<Arg> args = {}) { return invoke(page, name, std::move(args)); }
@@ -59,7 +63,7 @@ class BridgeTest : public ::testing::Test {
   bool serve(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     const guint tick = g_timeout_add(10, [](gpointer) -> gboolean {
-      PostMessageA(shell().mainWindow, 0, 0, 0);
+      PostMessageA(nullptr, 0, 0, 0);  // wakes the loop even when the window is gone
       return G_SOURCE_CONTINUE;
     }, nullptr);
     MSG msg;

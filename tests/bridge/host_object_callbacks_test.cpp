@@ -51,6 +51,7 @@ TEST_F(BridgeTest, ChosenFileReachesTheCallbackWithItsMarker) {
   EXPECT_EQ(call("saveFileDialog", {"/tmp", "cfg", &callback}).hr, S_OK);
   EXPECT_TRUE(seen.save);
   EXPECT_EQ(seen.flags, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST);
+  ASSERT_TRUE(serve([&] { return callback.calls == 2; }));
   platform::setFileDialogPresenter(nullptr);
 }
 

@@ -55,7 +55,9 @@ TEST_F(BridgeTest, ForwardersReachTheActiveMainPlayer) {
   call("pause");
   ASSERT_TRUE(serve([&] { return mpvPlayers().main->getState() == kStatePaused; }));
   call("stop");
-  EXPECT_EQ(call("isPlaying").number(), 0);
+  // an event mpv queued before the stop may still set the word once; the
+  // end of the file it then reports leaves the player stopped
+  EXPECT_TRUE(serve([&] { return call("isPlaying").number() == 0; }));
 }
 
 TEST_F(BridgeTest, StatisticsGuardTexts) {
