@@ -89,7 +89,11 @@ TEST_F(MpvEngineTest, BadAddressesEndInStoppedAndNothingFromTheFile) {
     recorder().clear();
     player->openUrl(url.c_str());
     EXPECT_EQ(player->stateText(), u"buffering");
-    ASSERT_TRUE(recorder().waitFor("StateChange('stopped',0);")) << url;
+    // an idle core may report "stopped" before the file is tried; the end
+    // of the failed file leaves the player stopped for good
+    ASSERT_TRUE(recorder().waitUntil([&](const auto& all) {
+      return contains(all, "StateChange('stopped',0);") && player->getState() == 2;
+    })) << url;
     for (const auto& s : recorder().scripts()) {
       EXPECT_TRUE(s.rfind("StateChange('stopped'", 0) == 0 || s.rfind("StateChange('buffering'", 0) == 0)
           << url << ": " << s;
