@@ -39,7 +39,12 @@ TEST_F(MpvEngineTest, SelectionByPosition) {
 
 TEST_F(MpvEngineTest, StatisticsOfAPlayingClip) {
   startClip();
-  const std::string text = player->getStatistics();
+  // the audio output may start a little after the picture
+  std::string text = player->getStatistics();
+  for (int i = 0; i < 2000 && text.find("Current audio output driver") == std::string::npos; ++i) {
+    Sleep(10);
+    text = player->getStatistics();
+  }
   EXPECT_EQ(text.rfind("Input:\n  Bytes Read: ", 0), 0u) << text;
   EXPECT_NE(text.find("\n  Current video output driver: libmpv \n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n  Current audio output driver: null \n"), std::string::npos) << text;
