@@ -2,6 +2,10 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "mpv_engine_fixture.h"
 #include "platform/video_surface.h"
 
@@ -64,13 +68,28 @@ TEST_F(MpvEngineTest, FillCoversAWiderWindowAndFitLeavesBars) {
   EXPECT_LT(meanBrightness(*surface, 0, 150), 2.0);
 }
 
-int threadCount() {
-  int count = 0;
+// The names of this process's threads, one per line.
+std::string threadNames() {
+  std::string names;
   if (DIR* dir = opendir("/proc/self/task")) {
-    while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      char name[64] = "?\n";
+      const std::string path = std::string("/proc/self/task/") + entry->d_name + "/comm";
+      if (FILE* file = fopen(path.c_str(), "r")) {
+        if (!fgets(name, sizeof name, file)) std::snprintf(name, sizeof name, "?\n");
+        fclose(file);
+      }
+      names += name;
+    }
     closedir(dir);
   }
-  return count;
+  return names;
+}
+
+int threadCount() {
+  const std::string names = threadNames();
+  return static_cast<int>(std::count(names.begin(), names.end(), '\n'));
 }
 
 TEST_F(MpvEngineTest, FiftyStartsAndReleasesOfAPlayingPlayerLeaveNoThread) {
@@ -88,7 +107,9 @@ TEST_F(MpvEngineTest, FiftyStartsAndReleasesOfAPlayingPlayerLeaveNoThread) {
   }
   EXPECT_TRUE(player->isReady());
   EXPECT_EQ(player->getState(), 2);
-  EXPECT_LE(threadCount(), baseline);  // a thread may still be ending at the baseline
+  // A joined thread can linger in the task list for a moment after it returned.
+  for (int i = 0; i < 500 && threadCount() > baseline; ++i) Sleep(10);
+  EXPECT_LE(threadCount(), baseline) << threadNames();
 }
 
 }  // namespace
