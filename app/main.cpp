@@ -1,4 +1,5 @@
 // The program's entry point.
+#include "app/browser_shell.h"
 #include "app/win_main.h"
 #include "platform/screen/screen_mirror.h"
 #include "platform/window_tree.h"
@@ -6,5 +7,6 @@
 int main() {
   // Without a display the window tree runs alone.
   platform::screen::attach();
+  setBrowserStarter(startBrowserCreation);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -1,5 +1,6 @@
 #include "app/win_main.h"
 
+#include "app/environment_error.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/players.h"
@@ -12,6 +13,7 @@
 
 namespace {
 constexpr const char* kTourCaption = "Windows Desktop Guided Tour";
+BrowserStarter browserStarter = nullptr;
 
 bool registerMainClass(HINSTANCE instance) {
   WNDCLASSEXA wc;
@@ -27,6 +29,8 @@ bool registerMainClass(HINSTANCE instance) {
   return RegisterClassExA(&wc) != 0;
 }
 }  // namespace
+
+void setBrowserStarter(BrowserStarter starter) { browserStarter = starter; }
 
 int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
   registerProgramResources();
@@ -49,5 +53,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
   s.savedMenu = GetMenu(window);
   SetMenu(window, nullptr);
   UpdateWindow(window);
+  if (browserStarter) {
+    const HRESULT hr = browserStarter(window);
+    if (hr != S_OK) {
+      showEnvironmentError(hr);
+      return static_cast<int>(hr);
+    }
+  }
   return runMessageLoop();
 }
