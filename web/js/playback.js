@@ -1,0 +1,190 @@
+// The main area's playback: opening channels, the transport, the engine
+// switch, and what the program reports back. A stream that cannot play shows
+// up differently per engine: mpv reports "stopped" right after the open,
+// VLC reports nothing at all, so a channel that has not started within a
+// time limit counts as failed too.
+(function () {
+  'use strict';
+
+  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const host = Zelvo.host;
+  // A "stopped" before the first "playing" can be the previous file ending
+  // (mpv replaces it on open): only a player still not playing after this
+  // long has really failed.
+  const STOPPED_CONFIRM_MS = 4000;
+  const START_LIMIT_MS = 12000;
+
+  const state = {
+    main: { word: 'idle', detail: '' },
+    pip: { word: 'idle', detail: '' },
+    resolution: null,
+    bitrate: null,
+    channel: null,
+    attempt: null,
+  };
+
+  function snapshot() {
+    return {
+      main: Object.assign({}, state.main),
+      pip: Object.assign({}, state.pip),
+      resolution: state.resolution,
+      bitrate: state.bitrate,
+      channel: state.channel,
+      engine: host.engine(),
+      starting: state.attempt !== null && !state.attempt.sawPlaying,
+    };
+  }
+
+  function changed() {
+    Zelvo.events.emit('playback', snapshot());
+  }
+
+  function notice(level, text) {
+    Zelvo.events.emit('notice', { level: level, text: text });
+  }
+
+  function fail(attempt, reason) {
+    if (state.attempt !== attempt) return;
+    state.attempt = null;
+    host.call('stop');
+    state.main = { word: 'failed', detail: reason };
+    Zelvo.channels.markFailed(attempt.channel.url, true);
+    notice('error', '"' + attempt.channel.name + '" could not be played: ' + reason + '. (' + attempt.channel.url + ')');
+    changed();
+  }
+
+  function started(attempt) {
+    attempt.sawPlaying = true;
+    Zelvo.channels.markFailed(attempt.channel.url, false);
+    // Only a channel that played is worth starting with next time.
+    Zelvo.prefs.set({ lastChannel: attempt.channel.url });
+    Zelvo.events.emit('started', attempt.channel);
+  }
+
+  function open(channel) {
+    if (!host.available) {
+      notice('error', 'Nothing can play here: this page needs the Zelvo program.');
+      return;
+    }
+    const attempt = { channel: channel, openedAt: Date.now(), sawPlaying: false, stoppedTimer: 0 };
+    if (state.attempt) clearTimeout(state.attempt.stoppedTimer);
+    state.attempt = attempt;
+    state.channel = channel;
+    state.main = { word: 'opening', detail: '' };
+    state.resolution = null;
+    state.bitrate = null;
+    Zelvo.channels.setActive(channel.url);
+    Zelvo.channels.markFailed(channel.url, false);
+    Zelvo.events.emit('notice-clear');
+    changed();
+    if (!host.openMain(channel.url)) {
+      fail(attempt, 'the program refused to open it');
+      return;
+    }
+    Zelvo.events.emit('opened', channel);
+  }
+
+  function onState(event) {
+    if (event.player === 'pip') {
+      state.pip = { word: event.word, detail: event.detail };
+      changed();
+      return;
+    }
+    const attempt = state.attempt;
+    if (state.main.word === 'failed' && event.word === 'stopped') return;
+    if (event.word === 'stopped' && attempt && !attempt.sawPlaying) {
+      // Keep showing the open in progress until it is clear which it was.
+      clearTimeout(attempt.stoppedTimer);
+      attempt.stoppedTimer = setTimeout(() => {
+        if (state.attempt === attempt && !attempt.sawPlaying && host.value('isPlaying', 0) !== 1) {
+          fail(attempt, 'the stream stopped before it started (the address is unreachable or holds no playable media)');
+        }
+      }, STOPPED_CONFIRM_MS);
+      return;
+    }
+    state.main = { word: event.word, detail: event.detail };
+    if (event.word === 'playing' && attempt && !attempt.sawPlaying) started(attempt);
+    changed();
+  }
+
+  function watchStart() {
+    const attempt = state.attempt;
+    if (!attempt || attempt.sawPlaying) return;
+    if (Date.now() - attempt.openedAt < START_LIMIT_MS) return;
+    if (host.value('isPlaying', 0) === 1) {
+      // Playing without the report having reached the page: believe the player.
+      state.main = { word: 'playing', detail: '' };
+      started(attempt);
+      changed();
+      return;
+    }
+    fail(attempt, 'it did not start within ' + START_LIMIT_MS / 1000 + ' seconds');
+  }
+
+  Zelvo.playback = {
+    init() {
+      Zelvo.events.on('play-channel', open);
+      Zelvo.events.on('host-state', onState);
+      Zelvo.events.on('host-resolution', (event) => {
+        state.resolution = { width: event.width, height: event.height, fps: event.fps };
+        changed();
+      });
+      Zelvo.events.on('host-bitrate', (event) => {
+        state.bitrate = event.value;
+        changed();
+      });
+      setInterval(watchStart, 500);
+    },
+    snapshot: snapshot,
+    open: open,
+    reopen() {
+      if (state.channel && state.main.word !== 'stopped' && state.main.word !== 'failed' && state.main.word !== 'idle') {
+        open(state.channel);
+      }
+    },
+    play() {
+      host.call('play');
+    },
+    pause() {
+      host.call('pause');
+    },
+    togglePause() {
+      host.call('togglePause');
+      Zelvo.events.emit('toggled');
+    },
+    stop() {
+      if (state.attempt) clearTimeout(state.attempt.stoppedTimer);
+      state.attempt = null;
+      host.call('stop');
+      if (host.engine() === 'vlc') {
+        // libvlc's own "stopped" can come late or not at all after a stop.
+        state.main = { word: 'stopped', detail: '' };
+      }
+      changed();
+    },
+    // Makes the other engine active and opens what was playing again there:
+    // the program stops the old engine's streams on the switch.
+    switchEngine(name) {
+      if (!host.available || name === host.engine()) return;
+      const prefs = Zelvo.prefs.get();
+      const wasPlaying = state.channel && ['playing', 'plaused', 'buffering', 'opening'].includes(state.main.word);
+      if (!host.selectEngine(name)) {
+        notice('error', 'The program could not switch to ' + (name === 'mpv' ? 'mpv' : 'VLC') + '.');
+        return;
+      }
+      // VLC reads these at every open; mpv only when it is set up.
+      host.call('setHardwareDecoding', prefs.hardwareDecoding ? 1 : 0);
+      host.call('setCacheMs', prefs.cacheMs);
+      Zelvo.prefs.set({ engine: name });
+      state.main = { word: 'idle', detail: '' };
+      state.pip = { word: 'idle', detail: '' };
+      state.resolution = null;
+      state.bitrate = null;
+      if (state.attempt) clearTimeout(state.attempt.stoppedTimer);
+      state.attempt = null;
+      Zelvo.events.emit('engine', name);
+      changed();
+      if (wasPlaying) open(state.channel);
+    },
+  };
+})();
