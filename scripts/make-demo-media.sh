@@ -6,14 +6,59 @@
 #   hls/index.m3u8    the test pattern again as HLS, for playing over HTTP
 # Idempotent: a finished folder is left alone and the script returns at once.
 # ZELVO_DEMO_SECONDS shortens the clips (tests use it); the default is 60.
+#
+# With two more arguments it also writes the page's channel list:
+#   make-demo-media.sh FOLDER CHANNELS_JS HTTP_BASE
+# where HTTP_BASE (e.g. http://127.0.0.1:8123) is a server of FOLDER.
 set -euo pipefail
-out=${1:?usage: make-demo-media.sh OUTPUT_FOLDER}
+out=${1:?usage: make-demo-media.sh OUTPUT_FOLDER [CHANNELS_JS HTTP_BASE]}
+channels_js=${2:-}
+http_base=${3:-}
+if [ -n "$channels_js" ] && [ -z "$http_base" ]; then
+  echo "make-demo-media.sh: a channel list needs the address of the folder's HTTP server" >&2
+  exit 2
+fi
 seconds=${ZELVO_DEMO_SECONDS:-60}
 stamp=".made-v1"
 
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
+if [ -n "$channels_js" ]; then
+  mkdir -p "$(dirname "$channels_js")"
+  channels_js="$(cd "$(dirname "$channels_js")" && pwd)/$(basename "$channels_js")"
+fi
+
+# The list the page shows. Local files go as file:// addresses, which both
+# engines accept; the last channel points at a port nothing listens on.
+write_channels() {
+  [ -n "$channels_js" ] || return 0
+  python3 - "$out" "$channels_js" "$http_base" <<'PY'
+import json, pathlib, sys
+folder, target, base = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3].rstrip("/")
+channels = [
+    {"name": "Test pattern", "url": (folder / "test-pattern.mkv").as_uri(),
+     "description": "1280×720, 25 fps · two audio tracks, two subtitle tracks · local file"},
+    {"name": "Aurora", "url": (folder / "aurora.mp4").as_uri(),
+     "description": "960×540, 30 fps · local file"},
+    {"name": "Test pattern over HLS", "url": base + "/hls/index.m3u8",
+     "description": "HLS from the loopback HTTP server"},
+    {"name": "Aurora over HTTP", "url": base + "/aurora.mp4",
+     "description": "One file from the loopback HTTP server"},
+    {"name": "Offline channel", "url": "http://127.0.0.1:9/offline/index.m3u8",
+     "description": "Nothing answers here: shows how a failed stream looks"},
+]
+text = ("// Written by scripts/make-demo-media.sh for this run; the page reads it.\n"
+        "window.ZELVO_CHANNELS = " + json.dumps(channels, indent=2, ensure_ascii=True) + ";\n")
+tmp = target + ".tmp"
+with open(tmp, "w", encoding="utf-8") as f:
+    f.write(text)
+pathlib.Path(tmp).replace(target)
+PY
+}
+
 cd "$out"
 if [ -f "$stamp" ] && [ -s test-pattern.mkv ] && [ -s aurora.mp4 ] && [ -s hls/index.m3u8 ]; then
+  write_channels
   exit 0
 fi
 command -v ffmpeg > /dev/null || { echo "make-demo-media.sh: ffmpeg is needed" >&2; exit 1; }
@@ -79,3 +124,4 @@ if [ ! -s hls/index.m3u8 ]; then
 fi
 
 touch "$stamp"
+write_channels

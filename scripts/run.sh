@@ -1,14 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the program.
+# Installs what is needed, builds, and runs the program with its demo page.
+# On the first run it also makes the demo channels' media (ffmpeg, about half
+# a minute) in <build>/demo-media; a loopback HTTP server serves that folder
+# for as long as the program runs, so the HTTP and HLS channels go through
+# the network path. ZELVO_BUILD_DIR picks the build folder (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${ZELVO_BUILD_DIR:-build}
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+bash scripts/build.sh "$build"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Zelvo opens a window and needs a display: run it from a desktop session," >&2
   echo "or under a virtual one: xvfb-run -a bash scripts/run.sh" >&2
   exit 2
 fi
-echo "Note: the embedded browser and the demo web application are not built yet;" >&2
-echo "the window shows the players' video surfaces only (F11 full screen, F12 on top, Alt menu)." >&2
-exec build/out/zelvo
+
+media="$build/demo-media"
+bash scripts/make-demo-media.sh "$media"
+
+# A free loopback port: asked of the system, then given to the server.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+python3 -m http.server --bind 127.0.0.1 "$port" --directory "$media" > "$build/demo-http.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2> /dev/null || true' EXIT
+python3 - "$port" <<'PY' || { echo "The demo HTTP server did not start; see $build/demo-http.log" >&2; exit 1; }
+import sys, time, urllib.request
+deadline = time.monotonic() + 15
+while True:
+    try:
+        urllib.request.urlopen(f"http://127.0.0.1:{sys.argv[1]}/hls/index.m3u8", timeout=2).read()
+        break
+    except OSError:
+        if time.monotonic() > deadline:
+            sys.exit(1)
+        time.sleep(0.1)
+PY
+bash scripts/make-demo-media.sh "$media" "$build/out/web/channels.js" "http://127.0.0.1:$port"
+
+echo "Demo channels served from $media at http://127.0.0.1:$port/ while Zelvo runs." >&2
+status=0
+"$build/out/zelvo" || status=$?
+exit "$status"

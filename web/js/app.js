@@ -31,7 +31,7 @@
       Zelvo[part].init();
     }
     if (!host.available) {
-      document.body.classList.add('no-host');
+      document.body.classList.add('hostless');
       Zelvo.show(Zelvo.$('no-host'), true);
       window.ZelvoNotify.listen(() => {});
       Zelvo.events.emit('playback', Zelvo.playback.snapshot());

@@ -27,6 +27,9 @@
       $('banner-close').addEventListener('click', hide);
       Zelvo.events.on('notice', show);
       Zelvo.events.on('notice-clear', hide);
+      window.addEventListener('error', (event) =>
+        show({ level: 'error', text: 'Something went wrong in this page: ' + event.message })
+      );
       Zelvo.events.on('host-error', (error) =>
         show({ level: 'error', text: 'The program refused "' + error.method + '": ' + error.message })
       );

@@ -98,6 +98,7 @@
     let frameQueued = false;
     strip.addEventListener('pointerdown', (event) => {
       if (event.target.closest('button')) return;
+      event.preventDefault();
       const r = rect();
       start = { pointerX: event.clientX, pointerY: event.clientY, x: r.x, y: r.y };
       strip.setPointerCapture(event.pointerId);

@@ -2,7 +2,11 @@
 // switch, and what the program reports back. A stream that cannot play shows
 // up differently per engine: mpv reports "stopped" right after the open,
 // VLC reports nothing at all, so a channel that has not started within a
-// time limit counts as failed too.
+// time limit counts as failed too. A "playing" report alone does not prove
+// a start either (mpv sends one when it is set up, with nothing loaded), nor
+// does a picture size alone (the previous file's lingers a moment): a
+// channel has started once "playing" came after the open and it has a
+// picture size or its time moves.
 (function () {
   'use strict';
 
@@ -48,8 +52,20 @@
     state.attempt = null;
     host.call('stop');
     state.main = { word: 'failed', detail: reason };
+    state.resolution = null;
+    state.bitrate = null;
     Zelvo.channels.markFailed(attempt.channel.url, true);
     notice('error', '"' + attempt.channel.name + '" could not be played: ' + reason + '. (' + attempt.channel.url + ')');
+    changed();
+  }
+
+  function showsSigns() {
+    return host.videoSize() !== null || host.positionSeconds() > 0;
+  }
+
+  function confirmStart(attempt) {
+    if (state.attempt !== attempt || attempt.sawPlaying || !attempt.reportedPlaying || !showsSigns()) return;
+    started(attempt);
     changed();
   }
 
@@ -66,7 +82,7 @@
       notice('error', 'Nothing can play here: this page needs the Zelvo program.');
       return;
     }
-    const attempt = { channel: channel, openedAt: Date.now(), sawPlaying: false, stoppedTimer: 0 };
+    const attempt = { channel: channel, openedAt: Date.now(), reportedPlaying: false, sawPlaying: false, stoppedTimer: 0 };
     if (state.attempt) clearTimeout(state.attempt.stoppedTimer);
     state.attempt = attempt;
     state.channel = channel;
@@ -90,29 +106,40 @@
       changed();
       return;
     }
+    // Nothing open in this engine: its reports are about nothing the page shows.
+    if (!state.channel) return;
     const attempt = state.attempt;
     if (state.main.word === 'failed' && event.word === 'stopped') return;
     if (event.word === 'stopped' && attempt && !attempt.sawPlaying) {
       // Keep showing the open in progress until it is clear which it was.
       clearTimeout(attempt.stoppedTimer);
       attempt.stoppedTimer = setTimeout(() => {
-        if (state.attempt === attempt && !attempt.sawPlaying && host.value('isPlaying', 0) !== 1) {
+        confirmStart(attempt);
+        if (state.attempt === attempt && !attempt.sawPlaying) {
           fail(attempt, 'the stream stopped before it started (the address is unreachable or holds no playable media)');
         }
       }, STOPPED_CONFIRM_MS);
       return;
     }
+    // mpv reports its cache emptying after a stream has ended: that is no
+    // buffering to show.
+    if (event.word === 'buffering' && state.main.word === 'stopped' && host.engine() === 'mpv') return;
     state.main = { word: event.word, detail: event.detail };
-    if (event.word === 'playing' && attempt && !attempt.sawPlaying) started(attempt);
     changed();
+    if (event.word === 'playing' && attempt) {
+      attempt.reportedPlaying = true;
+      confirmStart(attempt);
+    }
   }
 
   function watchStart() {
     const attempt = state.attempt;
     if (!attempt || attempt.sawPlaying) return;
-    if (Date.now() - attempt.openedAt < START_LIMIT_MS) return;
-    if (host.value('isPlaying', 0) === 1) {
-      // Playing without the report having reached the page: believe the player.
+    // The signs may come after the report.
+    confirmStart(attempt);
+    if (attempt.sawPlaying || Date.now() - attempt.openedAt < START_LIMIT_MS) return;
+    if (showsSigns() && host.value('isPlaying', 0) === 1) {
+      // Playing, though no report of it reached the page: believe the player.
       state.main = { word: 'playing', detail: '' };
       started(attempt);
       changed();
@@ -126,8 +153,11 @@
       Zelvo.events.on('play-channel', open);
       Zelvo.events.on('host-state', onState);
       Zelvo.events.on('host-resolution', (event) => {
+        // Until the new channel reports playing, a size is the old one's last.
+        if (state.attempt && !state.attempt.reportedPlaying) return;
         state.resolution = { width: event.width, height: event.height, fps: event.fps };
         changed();
+        if (state.attempt) confirmStart(state.attempt);
       });
       Zelvo.events.on('host-bitrate', (event) => {
         state.bitrate = event.value;
@@ -182,6 +212,10 @@
       state.bitrate = null;
       if (state.attempt) clearTimeout(state.attempt.stoppedTimer);
       state.attempt = null;
+      if (!wasPlaying) {
+        state.channel = null;
+        Zelvo.channels.setActive('');
+      }
       Zelvo.events.emit('engine', name);
       changed();
       if (wasPlaying) open(state.channel);

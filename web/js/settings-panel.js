@@ -13,6 +13,7 @@
     line.textContent = text;
     line.classList.toggle('error', Boolean(isError));
     Zelvo.show(line, text !== '');
+    if (text !== '') line.scrollIntoView({ block: 'nearest' });
   }
 
   // Dialog paths carry a leading "/" marker that the file calls drop again.

@@ -51,7 +51,6 @@
       r && r.width > 0 ? r.width + ' × ' + r.height + (r.fps > 0 ? ' · ' + r.fps.toFixed(2) + ' fps' : '') : '—';
     $('state-bitrate').textContent =
       typeof last.bitrate === 'number' && Number.isFinite(last.bitrate) ? last.bitrate.toFixed(2) + ' Mbit/s' : '—';
-    $('state-engine').textContent = last.engine === 'mpv' ? 'mpv' : last.engine === 'vlc' ? 'VLC' : '—';
   }
 
   Zelvo.statusBar = {

@@ -95,6 +95,8 @@
       close();
       return;
     }
+    close();
+    Zelvo.events.emit('close-popups');
     const button = $(kind + '-button');
     const menu = $('track-menu');
     openKind = kind;

@@ -1,6 +1,8 @@
 // Where the main video lies in the window, and how it fills its area. The
 // page is transparent over the video; the program moves the engine's video
-// window on request, in the window's own pixels.
+// window on request, in the window's own pixels. An engine's video window
+// fills the main window by itself until it is first moved: the page leaves
+// it alone until then, and from then on places it after every change.
 (function () {
   'use strict';
 
@@ -8,6 +10,7 @@
   const { $ } = Zelvo;
   const host = Zelvo.host;
   const GAP = 12;
+  const placed = new Set();
 
   function px(value) {
     return Math.round(value * (window.devicePixelRatio || 1));
@@ -36,8 +39,10 @@
         width: area.width + 'px',
         height: area.height + 'px',
       });
-      if (host.available) host.call('moveVideo', px(area.x), px(area.y), px(area.width), px(area.height));
-    } else if (host.available) {
+      if (host.available && host.call('moveVideo', px(area.x), px(area.y), px(area.width), px(area.height)).ok) {
+        placed.add(host.engine());
+      }
+    } else if (host.available && placed.has(host.engine())) {
       host.call('fitVideo');
     }
   }
