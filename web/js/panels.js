@@ -14,6 +14,7 @@
       Zelvo.show(panel, open);
       button.setAttribute('aria-pressed', String(open));
     }
+    document.body.classList.toggle('side-open', Boolean(name));
     const previous = openName;
     openName = name;
     if (previous && previous !== name) Zelvo.events.emit('panel-closed', previous);

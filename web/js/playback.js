@@ -121,6 +121,12 @@
       }, STOPPED_CONFIRM_MS);
       return;
     }
+    if (event.word === 'stopped' && attempt && attempt.sawPlaying) {
+      // Nobody pressed stop: the stream came to its end.
+      state.main = { word: 'stopped', detail: 'ended' };
+      changed();
+      return;
+    }
     // mpv reports its cache emptying after a stream has ended: that is no
     // buffering to show.
     if (event.word === 'buffering' && state.main.word === 'stopped' && host.engine() === 'mpv') return;
@@ -132,7 +138,24 @@
     }
   }
 
+  // VLC reports nothing when a stream comes to its end; its player state
+  // tells, once it has stopped being "playing" for two looks in a row.
+  let endLooks = 0;
+  function watchEnd() {
+    const attempt = state.attempt;
+    if (!attempt || !attempt.sawPlaying || host.engine() !== 'vlc' || state.main.word !== 'playing') {
+      endLooks = 0;
+      return;
+    }
+    endLooks = host.value('isPlaying', 1) === 0 ? endLooks + 1 : 0;
+    if (endLooks < 2) return;
+    endLooks = 0;
+    state.main = { word: 'stopped', detail: 'ended' };
+    changed();
+  }
+
   function watchStart() {
+    watchEnd();
     const attempt = state.attempt;
     if (!attempt || attempt.sawPlaying) return;
     // The signs may come after the report.

@@ -22,6 +22,7 @@
   function describe(state) {
     const label = LABELS[state.word] || state.word || 'Idle';
     if (state.word === 'buffering' && /^\d+$/.test(state.detail)) return label + ' ' + state.detail + ' %';
+    if (state.word === 'stopped' && state.detail === 'ended') return 'Ended';
     return label;
   }
 
