@@ -47,6 +47,7 @@ class WebView final : public ComObject<ICoreWebView2> {
 
   // WebKitGTK's signals, forwarded by web_view_signals.cpp.
   void loadStarted(bool redirected);
+  void uriChanged();
   void loadCommitted();
   // True when an error page of ours is shown instead of WebKitGTK's.
   bool loadFailed(const char* uri, const GError* error);
@@ -58,6 +59,9 @@ class WebView final : public ComObject<ICoreWebView2> {
  private:
   void connectSignals();
   void completeNavigation(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status);
+  // uri: the address the load goes to; null: the one WebKitGTK shows now.
+  void raiseStarting(bool redirected, const char* uri = nullptr);
+  void raiseWaitingStart(const char* uri = nullptr);
 
   std::shared_ptr<ViewState> state_;
   HostChannel channel_;
@@ -68,6 +72,12 @@ class WebView final : public ComObject<ICoreWebView2> {
   UINT64 navigationId_ = 0;
   // The address the current navigation goes to, while its handlers run.
   std::string startingUri_;
+  // A load the page starts itself begins while WebKitGTK still names the old
+  // address; NavigationStarting then waits for the new one (or the commit).
+  bool startWaiting_ = false;
+  bool waitingRedirected_ = false;
+  // The address the last NavigationStarting was raised for.
+  std::string announcedUri_;
   bool loadFailed_ = false;
   // The error page of a failed load: its own load raises no events, and the
   // failed navigation completes once the error page is in place, so scripts

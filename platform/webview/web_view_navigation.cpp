@@ -17,7 +17,27 @@ void WebView::loadStarted(bool redirected) {
   if (errorPage_ == ErrorPage::requested) return;
   if (!redirected) ++navigationId_, loadFailed_ = false;
   const char* uri = webkit_web_view_get_uri(state_->view);
+  // Navigate() names the new address at once; a navigation the page starts
+  // (location.href, a link, a form) still shows the old one here.
+  if (uri && announcedUri_ == uri) {
+    startWaiting_ = true;
+    waitingRedirected_ = redirected;
+    return;
+  }
+  raiseStarting(redirected);
+}
+
+void WebView::uriChanged() { raiseWaitingStart(); }
+
+void WebView::raiseWaitingStart(const char* uri) {
+  if (startWaiting_) raiseStarting(waitingRedirected_, uri);
+}
+
+void WebView::raiseStarting(bool redirected, const char* uri) {
+  startWaiting_ = false;
+  if (!uri) uri = webkit_web_view_get_uri(state_->view);
   startingUri_ = uri ? uri : "";
+  announcedUri_ = startingUri_;
   auto args = makeObject<NavigationStartingArgs>(startingUri_, redirected, navigationId_);
   const ComRef<ICoreWebView2> self(this);  // a handler may drop the last other reference
   navigationStarting_.raise(static_cast<ICoreWebView2*>(this), args.get());
@@ -26,12 +46,15 @@ void WebView::loadStarted(bool redirected) {
 }
 
 void WebView::loadCommitted() {
+  // A load to the address already shown (a reload by the page) never changes it.
+  raiseWaitingStart();
   if (errorPage_ == ErrorPage::requested) errorPage_ = ErrorPage::committed;
   channel_.documentCommitted();
 }
 
 bool WebView::loadFailed(const char* uri, const GError* error) {
   if (errorPage_ != ErrorPage::none) return false;
+  raiseWaitingStart(uri);
   loadFailed_ = true;
   failure_ = webErrorStatusOf(error);
   // A stopped or cancelled load leaves the page that was there.

@@ -18,6 +18,8 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   }
 }
 
+void onUriChanged(WebKitWebView*, GParamSpec*, gpointer data) { static_cast<WebView*>(data)->uriChanged(); }
+
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
   return static_cast<WebView*>(data)->loadFailed(uri, error) ? TRUE : FALSE;
 }
@@ -41,6 +43,7 @@ void onWebMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpo
 void connectViewSignals(WebKitWebView* view, WebView* target) {
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), target);
   g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), target);
+  g_signal_connect(view, "notify::uri", G_CALLBACK(onUriChanged), target);
   g_signal_connect(view, "create", G_CALLBACK(onCreate), target);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), target);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);

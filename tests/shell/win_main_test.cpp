@@ -15,6 +15,7 @@
 #include "app/shell_state.h"
 #include "app/window_actions.h"
 #include "platform/menus.h"
+#include "platform/win_errors.h"
 #include "platform/message_box.h"
 #include "platform/window_tree.h"
 #include "player/player_webwiew.h"
@@ -191,6 +192,27 @@ TEST_F(WinMainTest, RefusedClassRegistrationShowsItsBoxAndEndsWithOne) {
   EXPECT_EQ(boxes[0].caption, "Windows Desktop Guided Tour");
   EXPECT_EQ(boxes[0].type, 0u);
   EXPECT_EQ(boxes[0].owner, nullptr);
+}
+
+TEST_F(WinMainTest, RefusedBrowserCreationShowsTheEnvironmentBoxAndEndsWithItsResult) {
+  static HWND startedIn = nullptr;
+  setBrowserStarter([](HWND window) -> HRESULT {
+    startedIn = window;
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  });
+  std::vector<MessageBoxRequest> boxes;
+  platform::setMessageBoxPresenter([&](const MessageBoxRequest& box) {
+    boxes.push_back(box);
+    return IDOK;
+  });
+  const int code = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+  platform::setMessageBoxPresenter(nullptr);
+  setBrowserStarter(nullptr);
+  EXPECT_EQ(code, static_cast<int>(0x80070002));
+  EXPECT_EQ(startedIn, shell().mainWindow);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "WebView2 initialization Error : The system cannot find the file specified.");
+  EXPECT_EQ(boxes[0].caption, "2147942402 The system cannot find the file specified.");
 }
 
 TEST(CreatePlayers, EngineSettingChoosesThePair) {

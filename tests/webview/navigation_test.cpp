@@ -89,6 +89,34 @@ TEST_F(NavigationTest, StartingTellsTheAddressAndCancelStopsTheNavigation) {
   EXPECT_EQ(run("document.body.textContent"), "\"first\"");
 }
 
+TEST_F(NavigationTest, NavigationsThePageStartsTellTheirNewAddress) {
+  const std::string second = writePage("second.html", "<!doctype html><body>second</body>");
+  const std::string first =
+      writePage("first.html", "<!doctype html><body><a id=link href='second.html'>on</a></body>");
+  std::vector<std::string> seen;
+  EventRegistrationToken token;
+  webView_->add_NavigationStarting(Callback<ICoreWebView2NavigationStartingEventHandler>(
+                                       [&](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                                         LPWSTR uri = nullptr;
+                                         args->get_Uri(&uri);
+                                         seen.push_back(platform::utf16ToUtf8(uri));
+                                         CoTaskMemFree(uri);
+                                         return S_OK;
+                                       })
+                                       .get(),
+                                   &token);
+  ASSERT_TRUE(navigate(first).success);
+  for (const char* how : {"location.href = 'second.html'", "history.back()", "document.getElementById('link').click()",
+                          "location.reload()"}) {
+    const std::size_t before = seen.size();
+    lastNavigation_ = {};
+    run(how);
+    ASSERT_TRUE(waitFor([&] { return lastNavigation_.completed; })) << how;
+    ASSERT_EQ(seen.size(), before + 1) << how;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{first, second, first, second, second}));
+}
+
 TEST_F(NavigationTest, NewWindowRequestsOpenNoWindow) {
   ASSERT_TRUE(navigate(writePage("page.html", "<!doctype html><body>page</body>")).success);
   std::string requested;

@@ -1,0 +1,123 @@
+"""A copy of the program's output folder with test pages of our own at
+web/, run under its own X session: the page reports through the host object
+into files that the test reads."""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+
+from x_session import XSession, wait_until
+
+PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
+# What the program needs beside itself; the test programs of the build folder are left out.
+PROGRAM_FILES = ("zelvo", "zelvo.tlb", "zelvo.png")
+
+
+class ProgramRun:
+    """Start with start(); pages maps names in web/ to the files of pages/ put there."""
+
+    def __init__(self, program, pages, media=None, settings="100 80 800 600 VLC", size=(1280, 800), wrapper=()):
+        self.program, self.pages, self.media, self.wrapper = program, pages, media, list(wrapper)
+        self.settings_text, self.size = settings, size
+        self.folder = tempfile.TemporaryDirectory(prefix="zelvo-run-")
+        root = self.folder.name
+        self.app = os.path.join(root, "app")
+        self.results = os.path.join(root, "results")
+        self.home = os.path.join(root, "home")
+        self.settings = os.path.join(self.home, "zelvo-32", "zelvo.ini")
+        self.x = None
+        self.process = None
+
+    def start(self):
+        os.makedirs(os.path.join(self.app, "web"))
+        os.makedirs(self.results)
+        os.makedirs(os.path.dirname(self.settings))
+        for name in PROGRAM_FILES:
+            shutil.copy2(os.path.join(os.path.dirname(self.program), name), self.app)
+        for target, source in self.pages.items():
+            shutil.copy(os.path.join(PAGES, source), os.path.join(self.app, "web", target))
+        if self.pages:
+            shutil.copy(os.path.join(PAGES, "harness.js"), os.path.join(self.app, "web"))
+            with open(os.path.join(self.app, "web", "config.js"), "w") as f:
+                f.write("window.ZELVO_TEST = %s;\n" % json.dumps(
+                    {"results": self.results, "clip": os.path.join(self.media, "clip.mkv") if self.media else "",
+                     # The engine of the settings file, as selectEngine numbers them.
+                     "engine": 1 if self.settings_text.endswith("MPV") else 0}))
+        with open(self.settings, "w") as f:
+            f.write(self.settings_text)
+        self.x = XSession(*self.size).__enter__()
+        # There is no sound card here: ALSA's default device becomes the null device,
+        # so that the engines' clocks run as with a real one.
+        with open(os.path.join(self.home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        env = dict(self.x.env, XDG_DATA_HOME=self.home, HOME=self.home)
+        self.process = subprocess.Popen(self.wrapper + [os.path.join(self.app, "zelvo")], env=env, cwd=self.folder.name,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        return self
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        output = self.process.stdout.read() if self.process else ""
+        if self.process:
+            self.process.stdout.close()
+        if self.x:
+            self.x.__exit__(None, None, None)
+        self.folder.cleanup()
+        return output
+
+    def result(self, name, timeout=90):
+        """The JSON value the page reported under name, once it is there."""
+        path = os.path.join(self.results, name + ".json")
+        failure = os.path.join(self.results, "failure.json")
+
+        def reported():
+            if os.path.exists(failure) and os.path.getsize(failure) > 0:
+                with open(failure, encoding="utf-8") as f:
+                    raise AssertionError("the page failed: " + f.read())
+            return os.path.exists(path) and os.path.getsize(path) > 0
+
+        wait_until(reported, f"the page's {name}", timeout=timeout)
+        with open(path, encoding="utf-8") as f:
+            return json.loads(f.read())
+
+    def exit_code(self, timeout=60):
+        return self.process.wait(timeout)
+
+    def window_picture(self, window):
+        """The window's client area as a Picture."""
+        info = self.x.output(["xwininfo", "-id", window])
+        width = int(info.split("Width:")[1].split()[0])
+        data = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], env=self.x.env,
+                              capture_output=True, check=True).stdout
+        return Picture(data, width)
+
+    def main_window(self):
+        wait_until(lambda: self.x.run(["xdotool", "search", "--name", "Zelvo for Windows"],
+                                      check=False).stdout.strip(), "the main window", timeout=60)
+        return self.x.output(["xdotool", "search", "--name", "Zelvo for Windows"]).split()[0]
+
+    def top_level_windows(self):
+        return [line for line in self.x.output(["wmctrl", "-l"]).splitlines() if line.strip()]
+
+    def screenshot(self):
+        """The screen as rows of (r, g, b) tuples."""
+        width, height = self.size
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.x.env,
+                              capture_output=True, check=True).stdout
+        assert len(data) == width * height * 3, "unexpected screenshot size"
+        return Picture(data, width)
+
+
+class Picture:
+    def __init__(self, data, width):
+        self.data, self.width = data, width
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region(self, x, y, w, h, step=4):
+        return [self.pixel(px, py) for py in range(y, y + h, step) for px in range(x, x + w, step)]
