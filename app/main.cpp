@@ -1,5 +1,6 @@
 // The program's entry point.
 #include "app/browser_shell.h"
+#include "app/players.h"
 #include "app/win_main.h"
 #include "platform/screen/screen_mirror.h"
 #include "platform/window_tree.h"
@@ -8,5 +9,7 @@ int main() {
   // Without a display the window tree runs alone.
   platform::screen::attach();
   setBrowserStarter(startBrowserCreation);
-  return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+  const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+  releaseEngines();
+  return exitCode;
 }

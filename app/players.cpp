@@ -11,7 +11,7 @@
 
 namespace {
 // The players live for the whole run, whichever engine is active, and are
-// never destroyed: at exit their engines simply end with the process.
+// never destroyed; their engines are released once the message loop is over.
 VlcPlayer* vlcMain = nullptr;
 VlcPlayer* vlcPip = nullptr;
 MPVPlayer* mpvMain = nullptr;
@@ -64,3 +64,10 @@ HWND searchVideoWindow(HWND window) {
 EnginePlayers vlcPlayers() { return {vlcMain, vlcPip}; }
 
 EnginePlayers mpvPlayers() { return {mpvMain, mpvPip}; }
+
+void releaseEngines() {
+  for (Player_WebWiew* player : {static_cast<Player_WebWiew*>(vlcMain), static_cast<Player_WebWiew*>(vlcPip),
+                                 static_cast<Player_WebWiew*>(mpvMain), static_cast<Player_WebWiew*>(mpvPip)}) {
+    if (player) player->release();
+  }
+}

@@ -24,3 +24,7 @@ struct EnginePlayers {
 };
 EnginePlayers vlcPlayers();
 EnginePlayers mpvPlayers();
+
+// Ends every engine, for the end of the run: an engine still opening a
+// stream while the process exits runs into its own libraries' clean-up.
+void releaseEngines();

@@ -84,6 +84,18 @@ class BrowserProgramTest(unittest.TestCase):
                 finally:
                     run.stop()
 
+    def test_quitting_while_streams_start_ends_cleanly(self):
+        # Engines still opening a stream at exit used to crash the process now and then.
+        for attempt in range(3):
+            for engine in ("VLC", "MPV"):
+                with self.subTest(engine=engine, attempt=attempt):
+                    run = ProgramRun(PROGRAM, {"index.html": "quit_while_starting.html"}, media=MEDIA,
+                                     settings=f"100 80 800 600 {engine}").start()
+                    try:
+                        self.assertEqual(run.exit_code(), 0)
+                    finally:
+                        run.stop()
+
     def test_host_object_only_in_the_start_pages_main_frame(self):
         run = self.run_program({"index.html": "presence_start.html", "INDEX.HTML": "presence_start.html",
                                 "presence_other.html": "presence_other.html",
