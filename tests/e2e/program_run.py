@@ -17,8 +17,10 @@ PROGRAM_FILES = ("zelvo", "zelvo.tlb", "zelvo.png")
 class ProgramRun:
     """Start with start(); pages maps names in web/ to the files of pages/ put there."""
 
-    def __init__(self, program, pages, media=None, settings="100 80 800 600 VLC", size=(1280, 800), wrapper=()):
+    def __init__(self, program, pages, media=None, settings="100 80 800 600 VLC", size=(1280, 800), wrapper=(),
+                 pages_folder=PAGES, config=None):
         self.program, self.pages, self.media, self.wrapper = program, pages, media, list(wrapper)
+        self.pages_folder, self.config = pages_folder, dict(config or {})
         self.settings_text, self.size = settings, size
         self.folder = tempfile.TemporaryDirectory(prefix="zelvo-run-")
         root = self.folder.name
@@ -36,14 +38,14 @@ class ProgramRun:
         for name in PROGRAM_FILES:
             shutil.copy2(os.path.join(os.path.dirname(self.program), name), self.app)
         for target, source in self.pages.items():
-            shutil.copy(os.path.join(PAGES, source), os.path.join(self.app, "web", target))
+            shutil.copy(os.path.join(self.pages_folder, source), os.path.join(self.app, "web", target))
         if self.pages:
             shutil.copy(os.path.join(PAGES, "harness.js"), os.path.join(self.app, "web"))
             with open(os.path.join(self.app, "web", "config.js"), "w") as f:
-                f.write("window.ZELVO_TEST = %s;\n" % json.dumps(
+                f.write("window.ZELVO_TEST = %s;\n" % json.dumps(dict(
                     {"results": self.results, "clip": os.path.join(self.media, "clip.mkv") if self.media else "",
                      # The engine of the settings file, as selectEngine numbers them.
-                     "engine": 1 if self.settings_text.endswith("MPV") else 0}))
+                     "engine": 1 if self.settings_text.endswith("MPV") else 0}, **self.config)))
         with open(self.settings, "w") as f:
             f.write(self.settings_text)
         self.x = XSession(*self.size).__enter__()

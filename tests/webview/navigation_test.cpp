@@ -34,7 +34,24 @@ class RefusingPort {
   int port_ = 0;
 };
 
-using NavigationTest = BrowserTest;
+class NavigationTest : public BrowserTest {
+ protected:
+  // Keeps the address of every NavigationStarting in seen; cancels those equal to cancelled.
+  void recordStarts(std::vector<std::string>& seen, const std::string& cancelled = "") {
+    EventRegistrationToken token;
+    webView_->add_NavigationStarting(Callback<ICoreWebView2NavigationStartingEventHandler>(
+                                         [&seen, cancelled](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                                           LPWSTR uri = nullptr;
+                                           args->get_Uri(&uri);
+                                           seen.push_back(platform::utf16ToUtf8(uri));
+                                           CoTaskMemFree(uri);
+                                           if (seen.back() == cancelled) args->put_Cancel(TRUE);
+                                           return S_OK;
+                                         })
+                                         .get(),
+                                     &token);
+  }
+};
 
 TEST_F(NavigationTest, CompletedTellsSuccessAndTheErrorStatus) {
   RefusingPort refusing;
@@ -69,18 +86,7 @@ TEST_F(NavigationTest, StartingTellsTheAddressAndCancelStopsTheNavigation) {
   const std::string first = writePage("first.html", "<!doctype html><body>first</body>");
   const std::string blocked = writePage("blocked.html", "<!doctype html><body>blocked</body>");
   std::vector<std::string> seen;
-  EventRegistrationToken token;
-  webView_->add_NavigationStarting(Callback<ICoreWebView2NavigationStartingEventHandler>(
-                                       [&](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-                                         LPWSTR uri = nullptr;
-                                         args->get_Uri(&uri);
-                                         seen.push_back(platform::utf16ToUtf8(uri));
-                                         CoTaskMemFree(uri);
-                                         if (seen.back() == blocked) args->put_Cancel(TRUE);
-                                         return S_OK;
-                                       })
-                                       .get(),
-                                   &token);
+  recordStarts(seen, blocked);
   ASSERT_TRUE(navigate(first).success);
   const NavigationResult cancelled = navigate(blocked);
   EXPECT_FALSE(cancelled.success);
@@ -94,17 +100,7 @@ TEST_F(NavigationTest, NavigationsThePageStartsTellTheirNewAddress) {
   const std::string first =
       writePage("first.html", "<!doctype html><body><a id=link href='second.html'>on</a></body>");
   std::vector<std::string> seen;
-  EventRegistrationToken token;
-  webView_->add_NavigationStarting(Callback<ICoreWebView2NavigationStartingEventHandler>(
-                                       [&](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-                                         LPWSTR uri = nullptr;
-                                         args->get_Uri(&uri);
-                                         seen.push_back(platform::utf16ToUtf8(uri));
-                                         CoTaskMemFree(uri);
-                                         return S_OK;
-                                       })
-                                       .get(),
-                                   &token);
+  recordStarts(seen);
   ASSERT_TRUE(navigate(first).success);
   for (const char* how : {"location.href = 'second.html'", "history.back()", "document.getElementById('link').click()",
                           "location.reload()"}) {
