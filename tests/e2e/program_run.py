@@ -54,17 +54,21 @@ class ProgramRun:
         with open(os.path.join(self.home, ".asoundrc"), "w") as f:
             f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
         env = dict(self.x.env, XDG_DATA_HOME=self.home, HOME=self.home)
+        # A file, not a pipe: the engines log plenty, and a full pipe would stop the program mid-write.
+        self.output = open(os.path.join(self.folder.name, "output.txt"), "w+")
         self.process = subprocess.Popen(self.wrapper + [os.path.join(self.app, "zelvo")], env=env, cwd=self.folder.name,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                                        stdout=self.output, stderr=subprocess.STDOUT, text=True)
         return self
 
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        output = self.process.stdout.read() if self.process else ""
+        output = ""
         if self.process:
-            self.process.stdout.close()
+            self.output.seek(0)
+            output = self.output.read()
+            self.output.close()
         if self.x:
             self.x.__exit__(None, None, None)
         self.folder.cleanup()
