@@ -1,22 +1,31 @@
 // The main area's playback: opening channels, the transport, the engine
-// switch, and what the program reports back. A stream that cannot play shows
-// up differently per engine: mpv reports "stopped" right after the open,
-// VLC reports nothing at all, so a channel that has not started within a
-// time limit counts as failed too. A "playing" report alone does not prove
-// a start either (mpv sends one when it is set up, with nothing loaded), nor
-// does a picture size alone (the previous file's lingers a moment): a
-// channel has started once "playing" came after the open and it has a
-// picture size or its time moves.
+// switch, and what the program reports back.
+//
+// Whether a channel started, or failed, is read from the reports, which the
+// two engines send differently:
+// - a start: "playing" after the open, together with a picture size or a
+//   moving time (mpv sends a "playing" when it is set up, with nothing
+//   loaded; and the previous file's picture size lingers a moment);
+// - mpv failing: the open replaces the previous file, which ends with one
+//   "stopped"; a new file that cannot open ends too and mpv goes idle, two
+//   more. A second "stopped" with no start is a failure;
+// - VLC failing: "opening", perhaps some buffering, then "stopped" (a
+//   "stopped" before the "opening" is the previous stream's). A VLC open
+//   that has reported nothing at all for a while has failed too.
+// Anything else gets a generous time limit.
 (function () {
   'use strict';
 
   const Zelvo = (window.Zelvo = window.Zelvo || {});
   const host = Zelvo.host;
-  // A "stopped" before the first "playing" can be the previous file ending
-  // (mpv replaces it on open): only a player still not playing after this
-  // long has really failed.
-  const STOPPED_CONFIRM_MS = 4000;
-  const START_LIMIT_MS = 12000;
+  // A start may still be reported right after mpv's second "stopped".
+  const SETTLE_MS = 1500;
+  const VLC_OPEN_LIMIT_MS = 8000;
+  const START_LIMIT_MS = 20000;
+  // Right after an engine switch, the old engine's stop and the new one's
+  // set-up are still being reported.
+  const SWITCH_QUIET_MS = 700;
+  let quietUntil = 0;
 
   const state = {
     main: { word: 'idle', detail: '' },
@@ -71,6 +80,13 @@
 
   function started(attempt) {
     attempt.sawPlaying = true;
+    // The size report may have come before the page could tell it from the
+    // previous stream's: the player's own answer settles it.
+    const size = host.videoSize();
+    const shown = state.resolution;
+    if (size && (!shown || shown.width !== size.width || shown.height !== size.height)) {
+      state.resolution = { width: size.width, height: size.height, fps: 0 };
+    }
     Zelvo.channels.markFailed(attempt.channel.url, false);
     // Only a channel that played is worth starting with next time.
     Zelvo.prefs.set({ lastChannel: attempt.channel.url });
@@ -82,7 +98,16 @@
       notice('error', 'Nothing can play here: this page needs the Zelvo program.');
       return;
     }
-    const attempt = { channel: channel, openedAt: Date.now(), reportedPlaying: false, sawPlaying: false, stoppedTimer: 0 };
+    const attempt = {
+      channel: channel,
+      openedAt: Date.now(),
+      stopped: 0,
+      opening: false,
+      progressed: false,
+      reportedPlaying: false,
+      sawPlaying: false,
+      stoppedTimer: 0,
+    };
     if (state.attempt) clearTimeout(state.attempt.stoppedTimer);
     state.attempt = attempt;
     state.channel = channel;
@@ -107,20 +132,27 @@
       return;
     }
     // Nothing open in this engine: its reports are about nothing the page shows.
-    if (!state.channel) return;
+    if (!state.channel || Date.now() < quietUntil) return;
     const attempt = state.attempt;
     if (state.main.word === 'failed' && event.word === 'stopped') return;
     if (event.word === 'stopped' && attempt && !attempt.sawPlaying) {
       // Keep showing the open in progress until it is clear which it was.
-      clearTimeout(attempt.stoppedTimer);
-      attempt.stoppedTimer = setTimeout(() => {
-        confirmStart(attempt);
-        if (state.attempt === attempt && !attempt.sawPlaying) {
-          fail(attempt, 'the stream stopped before it started (the address is unreachable or holds no playable media)');
-        }
-      }, STOPPED_CONFIRM_MS);
+      attempt.stopped += 1;
+      const mpvGaveUp = host.engine() === 'mpv' && attempt.stopped === 2;
+      const vlcGaveUp = host.engine() === 'vlc' && attempt.opening;
+      if (mpvGaveUp || vlcGaveUp) {
+        clearTimeout(attempt.stoppedTimer);
+        attempt.stoppedTimer = setTimeout(() => {
+          confirmStart(attempt);
+          if (state.attempt === attempt && !attempt.sawPlaying) {
+            fail(attempt, 'the stream stopped before it started (the address is unreachable or holds no playable media)');
+          }
+        }, SETTLE_MS);
+      }
       return;
     }
+    if (attempt && event.word !== 'stopped') attempt.progressed = true;
+    if (attempt && event.word === 'opening') attempt.opening = true;
     if (event.word === 'stopped' && attempt && attempt.sawPlaying) {
       // Nobody pressed stop: the stream came to its end.
       state.main = { word: 'stopped', detail: 'ended' };
@@ -160,7 +192,13 @@
     if (!attempt || attempt.sawPlaying) return;
     // The signs may come after the report.
     confirmStart(attempt);
-    if (attempt.sawPlaying || Date.now() - attempt.openedAt < START_LIMIT_MS) return;
+    if (attempt.sawPlaying) return;
+    const waited = Date.now() - attempt.openedAt;
+    if (host.engine() === 'vlc' && !attempt.progressed && waited >= VLC_OPEN_LIMIT_MS) {
+      fail(attempt, 'it did not open (the address is unreachable or holds no playable media)');
+      return;
+    }
+    if (waited < START_LIMIT_MS) return;
     if (showsSigns() && host.value('isPlaying', 0) === 1) {
       // Playing, though no report of it reached the page: believe the player.
       state.main = { word: 'playing', detail: '' };
@@ -235,13 +273,17 @@
       state.bitrate = null;
       if (state.attempt) clearTimeout(state.attempt.stoppedTimer);
       state.attempt = null;
-      if (!wasPlaying) {
-        state.channel = null;
-        Zelvo.channels.setActive('');
-      }
+      const channel = state.channel;
+      state.channel = null;
+      Zelvo.channels.setActive('');
       Zelvo.events.emit('engine', name);
       changed();
-      if (wasPlaying) open(state.channel);
+      if (wasPlaying) {
+        quietUntil = Date.now() + SWITCH_QUIET_MS;
+        setTimeout(() => {
+          if (!state.channel) open(channel);
+        }, SWITCH_QUIET_MS);
+      }
     },
   };
 })();
