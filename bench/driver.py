@@ -1,0 +1,482 @@
+"""Runs every benchmark under Xvfb and prints one markdown table.
+
+Usage: driver.py BUILD_FOLDER CLIP [--only host,dispatch,playback,idle] [--json OUT]
+
+Figures only: nothing here judges a figure. Each ratio compares two subjects
+measured in this one run, one after the other, each on an X display of its own.
+"""
+import argparse
+import json
+import os
+import platform
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from x_session import XSession, wait_until  # noqa: E402
+
+TICK = os.sysconf("SC_CLK_TCK")
+PAGE_SIZE_KB = os.sysconf("SC_PAGE_SIZE") // 1024
+SCREEN = (1920, 1080)
+VIDEO_SIZE = (1280, 720)  # the window the clip is drawn into, for both players
+
+
+# ---------------------------------------------------------------- /proc
+
+def read_stat(pid):
+    """(ppid, name, ticks of the process and of its reaped children) or None."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            text = f.read()
+    except OSError:
+        return None
+    name = text[text.index("(") + 1:text.rindex(")")]
+    fields = text[text.rindex(")") + 2:].split()
+    # fields[0] is field 3 (state); utime, stime, cutime, cstime are fields 14-17.
+    return int(fields[1]), name, sum(int(v) for v in fields[11:15])
+
+
+def process_tree(root):
+    """{pid: (name, ticks)} of root and all its descendants."""
+    table = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            stat = read_stat(int(entry))
+            if stat:
+                table[int(entry)] = stat
+    children = {}
+    for pid, (ppid, _, _) in table.items():
+        children.setdefault(ppid, []).append(pid)
+    tree, todo = {}, [root]
+    while todo:
+        pid = todo.pop()
+        if pid in table and pid not in tree:
+            tree[pid] = (table[pid][1], table[pid][2])
+            todo.extend(children.get(pid, []))
+    return tree
+
+
+def memory_kb(pids):
+    """Sums of resident set (RSS) and proportional set (PSS) sizes, in KiB."""
+    rss = pss = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Rss:"):
+                        rss += int(line.split()[1])
+                    elif line.startswith("Pss:"):
+                        pss += int(line.split()[1])
+        except OSError:
+            pass
+    return rss, pss
+
+
+class CpuWindow:
+    """CPU seconds used by a process tree (and the X server) over a time window."""
+
+    def __init__(self, root, xvfb):
+        self.root, self.xvfb = root, xvfb
+
+    def __enter__(self):
+        self.start_tree = process_tree(self.root)
+        self.start_x = read_stat(self.xvfb)[2]
+        self.start_time = time.monotonic()
+        return self
+
+    def finish(self):
+        end_tree = process_tree(self.root)
+        end_x = read_stat(self.xvfb)[2]
+        self.seconds = time.monotonic() - self.start_time
+        by_name = {}
+        for pid, (name, ticks) in end_tree.items():
+            before = self.start_tree.get(pid, (name, 0))[1]
+            by_name[name] = by_name.get(name, 0) + (ticks - before) / TICK
+        # A process of the tree that ended inside the window is counted in its
+        # parent's reaped-children time, which is part of the parent's ticks.
+        self.cpu = sum(by_name.values())
+        self.by_name = {k: round(v, 2) for k, v in sorted(by_name.items(), key=lambda kv: -kv[1])}
+        self.x_cpu = (end_x - self.start_x) / TICK
+        self.rss_kb, self.pss_kb = memory_kb(end_tree.keys())
+        self.processes = len(end_tree)
+        return self
+
+    def __exit__(self, *exc):
+        return False
+
+    def figures(self):
+        return {"seconds": round(self.seconds, 2), "cpu_s": round(self.cpu, 2), "x_server_cpu_s": round(self.x_cpu, 2),
+                "cpu_percent": round(100 * self.cpu / self.seconds, 2), "by_process": self.by_name,
+                "rss_mb": round(self.rss_kb / 1024, 1), "pss_mb": round(self.pss_kb / 1024, 1),
+                "processes": self.processes}
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
+
+
+# ---------------------------------------------------------------- subjects
+
+class Subject:
+    """A program started in its own session on its own X display, with a home of its own."""
+
+    def __init__(self, work, name):
+        self.root = os.path.join(work, name)
+        self.home = os.path.join(self.root, "home")
+        self.app = os.path.join(self.root, "app")
+        self.results = os.path.join(self.root, "results")
+        for folder in (self.home, os.path.join(self.app, "web"), self.results):
+            os.makedirs(folder, exist_ok=True)
+        # No sound card here: ALSA's default device is the null device, for
+        # the program's engines and for mpv alike.
+        with open(os.path.join(self.home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        self.x = None
+        self.process = None
+
+    def settings(self, text):
+        folder = os.path.join(self.home, "zelvo-32")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "zelvo.ini"), "w") as f:
+            f.write(text)
+
+    def config(self, values):
+        with open(os.path.join(self.app, "web", "config.js"), "w") as f:
+            f.write("window.ZELVO_BENCH = %s;\n" % json.dumps(values))
+
+    def start(self, command, extra_env=None):
+        self.x = XSession(*SCREEN).__enter__()
+        env = dict(self.x.env, HOME=self.home, XDG_DATA_HOME=self.home, **(extra_env or {}))
+        self.log = open(os.path.join(self.root, "output.log"), "w")
+        self.process = subprocess.Popen(command, env=env, cwd=self.root, stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        return self
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def window_size(self, name_pattern):
+        found = self.x.run(["xdotool", "search", "--onlyvisible", "--name", name_pattern], check=False).stdout.split()
+        if not found:
+            return None
+        info = self.x.output(["xwininfo", "-id", found[0]])
+        return int(info.split("Width:")[1].split()[0]), int(info.split("Height:")[1].split()[0])
+
+    def stop(self):
+        if self.process:
+            if self.process.poll() is None:
+                try:
+                    os.killpg(self.process.pid, signal.SIGTERM)
+                    self.process.wait(10)
+                except (subprocess.TimeoutExpired, ProcessLookupError):
+                    try:
+                        os.killpg(self.process.pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+                    self.process.wait()
+            # WebKit's helpers leave with their parent; give them the moment they need.
+            time.sleep(0.5)
+            self.log.close()
+        if self.x:
+            self.x.__exit__(None, None, None)
+
+
+def copy_program(build_out, subject, program="zelvo"):
+    for name in (program, "zelvo.tlb", "zelvo.png"):
+        shutil.copy2(os.path.join(build_out, name), subject.app)
+    return os.path.join(subject.app, program)
+
+
+def wait_for_file(path, what, timeout, subject):
+    def there():
+        if not subject.alive():
+            raise RuntimeError(f"{what}: the program ended early (exit {subject.process.returncode}); "
+                               f"see {subject.root}/output.log")
+        return os.path.exists(path) and os.path.getsize(path) > 0
+    wait_until(there, what, timeout=timeout)
+
+
+# ---------------------------------------------------------------- benchmarks
+
+def run_dispatch(build_out):
+    out = subprocess.run([os.path.join(build_out, "zelvo_bench_dispatch"), "--benchmark_format=json",
+                          "--benchmark_min_time=0.5", "--benchmark_repetitions=3",
+                          "--benchmark_report_aggregates_only=true"],
+                         capture_output=True, text=True, check=True).stdout
+    figures = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            figures[b["run_name"]] = {"real_ns": round(b["real_time"], 1), "cpu_ns": round(b["cpu_time"], 1)}
+    return figures
+
+
+def run_host(build_out, work, config):
+    subject = Subject(work, "host")
+    try:
+        program = copy_program(build_out, subject, "zelvo_bench_host")
+        shutil.copy(os.path.join(HERE, "pages", "host_bench.html"), os.path.join(subject.app, "web", "index.html"))
+        subject.config(config)
+        subject.settings("0 0 800 600 VLC")
+        results = os.path.join(subject.results, "host.json")
+        subject.start([program], {"ZELVO_BENCH_RESULTS": results})
+        subject.process.wait(timeout=600)
+        with open(results) as f:
+            figures = json.load(f)
+        if "failure" in figures:
+            raise RuntimeError("host benchmark page failed: " + figures["failure"])
+        return figures
+    finally:
+        subject.stop()
+
+
+def measure(subject, settle_s, window_s):
+    time.sleep(settle_s)
+    if not subject.alive():
+        raise RuntimeError(f"the program ended early; see {subject.root}/output.log")
+    load_before = load_average()
+    with CpuWindow(subject.process.pid, subject.x.xvfb.pid) as window:
+        time.sleep(window_s)
+        window.finish()
+    figures = window.figures()
+    figures["load_average"] = [load_before, load_average()]
+    return figures
+
+
+def run_program_playback(build_out, work, clip, engine, seconds):
+    name = "mpv" if engine == 1 else "vlc"
+    subject = Subject(work, "play-" + name)
+    try:
+        program = copy_program(build_out, subject)
+        shutil.copy(os.path.join(HERE, "pages", "playback.html"), os.path.join(subject.app, "web", "index.html"))
+        subject.config({"clip": clip, "engine": engine, "results": subject.results})
+        w, h = VIDEO_SIZE
+        subject.settings(f"0 0 {w} {h} {'MPV' if engine == 1 else 'VLC'}")
+        subject.start([program])
+        wait_for_file(os.path.join(subject.results, "playing.json"), f"the program playing with {name}", 90, subject)
+        figures = measure(subject, 3, seconds)
+        figures["window"] = subject.window_size("Zelvo for Windows")
+        return figures
+    finally:
+        subject.stop()
+
+
+def run_mpv_player(work, clip, seconds, vo):
+    subject = Subject(work, "mpv-" + vo)
+    try:
+        w, h = VIDEO_SIZE
+        subject.start(["mpv", "--no-config", "--hwdec=no", f"--vo={vo}", f"--geometry={w}x{h}+0+0",
+                       "--title=bench-mpv", "--no-terminal", "--no-osc", clip])
+        wait_until(lambda: subject.window_size("bench-mpv") is not None, "mpv's window", timeout=60)
+        figures = measure(subject, 3, seconds)
+        figures["window"] = subject.window_size("bench-mpv")
+        return figures
+    finally:
+        subject.stop()
+
+
+def write_channels(web, clip):
+    with open(os.path.join(web, "channels.js"), "w") as f:
+        f.write("window.ZELVO_CHANNELS = %s;\n" % json.dumps(
+            [{"name": "Bench clip", "url": "file://" + clip, "description": "1280×720 h264"}]))
+
+
+def run_program_idle(build_out, work, clip, seconds):
+    subject = Subject(work, "idle-program")
+    try:
+        program = copy_program(build_out, subject)
+        shutil.rmtree(os.path.join(subject.app, "web"))
+        shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
+        write_channels(os.path.join(subject.app, "web"), clip)
+        w, h = VIDEO_SIZE
+        subject.settings(f"0 0 {w} {h} VLC")
+        subject.start([program])
+        wait_until(lambda: subject.window_size("Zelvo for Windows") is not None, "the program's window", timeout=60)
+        figures = measure(subject, 8, seconds)
+        figures["window"] = subject.window_size("Zelvo for Windows")
+        return figures
+    finally:
+        subject.stop()
+
+
+def run_plain_idle(build_out, work, clip, seconds):
+    subject = Subject(work, "idle-plain")
+    try:
+        shutil.rmtree(os.path.join(subject.app, "web"))
+        shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
+        write_channels(os.path.join(subject.app, "web"), clip)
+        w, h = VIDEO_SIZE
+        subject.start([os.path.join(build_out, "zelvo_bench_plain_webkit"),
+                       "file://" + os.path.join(subject.app, "web", "index.html"), str(w), str(h)])
+        wait_until(lambda: subject.window_size("plain webkit") is not None, "the plain window", timeout=60)
+        figures = measure(subject, 8, seconds)
+        figures["window"] = subject.window_size("plain webkit")
+        return figures
+    finally:
+        subject.stop()
+
+
+# ---------------------------------------------------------------- facts and table
+
+def package_version(name):
+    out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name], capture_output=True, text=True)
+    return out.stdout.strip() or "?"
+
+
+def machine_facts():
+    model = "?"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    with open("/etc/debian_version") as f:
+        debian = f.read().strip()
+    return {"cpu": model, "cores": os.cpu_count(), "debian": debian, "kernel": platform.release(),
+            "webkitgtk": package_version("libwebkit2gtk-4.1-0"), "libmpv": package_version("libmpv2"),
+            "libvlc": package_version("libvlc5"), "mpv": package_version("mpv"),
+            "load_average_at_start": load_average()}
+
+
+def fmt(value, digits=1):
+    return "—" if value is None else f"{value:,.{digits}f}"
+
+
+def ratio(a, b):
+    return None if not a or not b else a / b
+
+
+def table(facts, figures):
+    rows = []
+    add = rows.append
+    add("| benchmark | figure | value | baseline (same run) | ratio | target |")
+    add("|---|---|---|---|---|---|")
+    host = figures.get("host")
+    if host:
+        series = host["series"]
+        rounds = sorted({int(k.rsplit("-", 1)[1]) for k in series})
+        for r in rounds:
+            raw = series[f"raw-{r}"]
+            add(f"| 1 bridge, round {r} | raw channel (prompt answered, no dispatch): calls/s; median / p99 per call "
+                f"| {fmt(raw['calls_per_s'], 0)}; {fmt(raw['median_us'])} / {fmt(raw['p99_us'])} µs | — | — | — |")
+            for engine in ("vlc", "mpv"):
+                p = series.get(f"proxy-{engine}-{r}")
+                if not p:
+                    continue
+                add(f"| 1 bridge, round {r} | `nodeJs.getVolume()` through the sync proxy ({engine.upper() if engine == 'vlc' else 'mpv'} "
+                    f"selected): calls/s; median / p99 per call | {fmt(p['calls_per_s'], 0)}; {fmt(p['median_us'])} / "
+                    f"{fmt(p['p99_us'])} µs | raw {fmt(raw['calls_per_s'], 0)} calls/s "
+                    f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} | ≥ 7,000 calls/s, ≥ 0.9 |")
+        for mode, label in (("burst", "queuePageScript, 3 threads as fast as they can"),
+                            ("paced", "queuePageScript, 3 threads each posting every %s µs"),
+                            ("post", "postPageScript (20 ms pause after each post), 3 threads")):
+            n = host.get("notify", {}).get(mode)
+            if not n:
+                continue
+            text = label % n["period_us"] if "%s" in label else label
+            order = sum(t["out_of_order"] for t in n["threads"])
+            page = host.get("page", {}).get(mode) or {}
+            page_order = sum(page.get("outOfOrder", [0]))
+            add(f"| 2 notifications, {mode} | {text}: posted / lost / out of order (native, page) "
+                f"| {n['posted']:,} / {n['lost']} / {order}, {page_order} | — | — | lost 0, order kept |")
+            add(f"| 2 notifications, {mode} | post-to-page latency median / p99 / max "
+                f"| {fmt(n['median_us'] / 1000, 2)} / {fmt(n['p99_us'] / 1000, 2)} / {fmt(n['max_us'] / 1000, 2)} ms "
+                f"| — | — | median ≤ 2 ms |")
+            per_thread = statistics.mean(t["producer_posts_per_s"] for t in n["threads"])
+            add(f"| 2 notifications, {mode} | producer throughput: all threads; per thread; page receives "
+                f"| {fmt(n['producer_posts_per_s'], 0)}/s; {fmt(per_thread, 0)}/s; {fmt(n['delivered_per_s'], 0)}/s "
+                f"| — | — | — |")
+    d = figures.get("dispatch")
+    if d:
+        def ns(name):
+            return d.get(name, {}).get("cpu_ns")
+        add(f"| 1 native half of a call (Google Benchmark, CPU time) | request JSON → GetIDsOfNames → Invoke → reply JSON: "
+            f"getVolume VLC / mpv; object that dispatches nothing; JSON alone "
+            f"| {fmt(ns('BM_ChannelGetVolumeVlc') / 1000, 2)} / {fmt(ns('BM_ChannelGetVolumeMpv') / 1000, 2)} µs "
+            f"| {fmt(ns('BM_ChannelConstantObject') / 1000, 2)}; {fmt(ns('BM_JsonOnly') / 1000, 2)} µs | — | — |")
+    play = figures.get("playback")
+    if play:
+        base = play.get("mpv_player_x11")
+        for key, label in (("program_mpv", "program, mpv engine"), ("program_vlc", "program, VLC engine")):
+            p = play.get(key)
+            if not p:
+                continue
+            add(f"| 3 playback {play['seconds']} s, 720p h264 | {label}, minimal page: CPU s of its process tree "
+                f"(X server apart) | {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
+                f"| mpv --vo=x11: {fmt(base['cpu_s'], 2)} s ({fmt(base['x_server_cpu_s'], 2)} s) "
+                f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} | ≤ 1.2 (mpv engine) |")
+        g = play.get("mpv_player_gpu")
+        if g:
+            add(f"| 3 playback, for reference | mpv --vo=gpu (software GL under Xvfb) | {fmt(g['cpu_s'], 2)} s "
+                f"({fmt(g['x_server_cpu_s'], 2)} s) | — | — | — |")
+    idle = figures.get("idle")
+    if idle:
+        p, b = idle["program"], idle["plain"]
+        add(f"| 4 idle {idle['seconds']} s, demo page | CPU of one core | {fmt(p['cpu_percent'], 2)} % "
+            f"| plain WebKitGTK window: {fmt(b['cpu_percent'], 2)} % | — | ≤ 1 % |")
+        add(f"| 4 idle, demo page | memory, all processes: RSS sum (PSS sum) | {fmt(p['rss_mb'], 0)} MB ({fmt(p['pss_mb'], 0)} MB) "
+            f"| {fmt(b['rss_mb'], 0)} MB ({fmt(b['pss_mb'], 0)} MB) | {fmt(ratio(p['rss_mb'], b['rss_mb']), 2)} "
+            f"({fmt(ratio(p['pss_mb'], b['pss_mb']), 2)}) | ≤ 1.3 |")
+    head = (f"Machine: {facts['cpu']}, {facts['cores']} cores, Debian {facts['debian']} (kernel {facts['kernel']}); "
+            f"WebKitGTK {facts['webkitgtk']}, libmpv {facts['libmpv']}, libvlc {facts['libvlc']}, mpv {facts['mpv']}. "
+            f"Load average at start {facts['load_average_at_start']} (other builds and tests share the machine).")
+    return head + "\n\n" + "\n".join(rows) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("clip")
+    parser.add_argument("--only", default="dispatch,host,playback,idle")
+    parser.add_argument("--seconds", type=int, default=20)
+    parser.add_argument("--calls", type=int, default=5000)
+    parser.add_argument("--json")
+    args = parser.parse_args()
+    build_out = os.path.join(os.path.abspath(args.build), "out")
+    clip = os.path.abspath(args.clip)
+    only = set(args.only.split(","))
+    facts = machine_facts()
+    figures = {"facts": facts}
+    work = tempfile.mkdtemp(prefix="zelvo-bench-")
+    try:
+        if "dispatch" in only:
+            print("dispatch micro-benchmark...", file=sys.stderr)
+            figures["dispatch"] = run_dispatch(build_out)
+        if "host" in only:
+            print("bridge and notifications...", file=sys.stderr)
+            figures["host"] = run_host(build_out, work, {
+                "calls": args.calls, "warmup": 500, "rounds": 2, "engines": [0, 1],
+                "notifyCount": 10000, "pacedMicros": 2000, "postCount": 600})
+        if "playback" in only:
+            print("playback...", file=sys.stderr)
+            play = {"seconds": args.seconds}
+            play["program_mpv"] = run_program_playback(build_out, work, clip, 1, args.seconds)
+            play["mpv_player_x11"] = run_mpv_player(work, clip, args.seconds, "x11")
+            play["program_vlc"] = run_program_playback(build_out, work, clip, 0, args.seconds)
+            play["mpv_player_gpu"] = run_mpv_player(work, clip, args.seconds, "gpu")
+            figures["playback"] = play
+        if "idle" in only:
+            print("idle...", file=sys.stderr)
+            figures["idle"] = {"seconds": args.seconds,
+                               "program": run_program_idle(build_out, work, clip, args.seconds),
+                               "plain": run_plain_idle(build_out, work, clip, args.seconds)}
+    finally:
+        if args.json:
+            with open(args.json, "w") as f:
+                json.dump(figures, f, indent=1)
+        if os.environ.get("ZELVO_BENCH_KEEP"):
+            print("kept " + work, file=sys.stderr)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    print(table(facts, figures))
+
+
+if __name__ == "__main__":
+    main()

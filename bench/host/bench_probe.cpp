@@ -1,0 +1,290 @@
+#include "bench/host/bench_probe.h"
+
+#include <webkit2/webkit2.h>
+
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/page_scripts.h"
+#include "bench/host/bench_stats.h"
+#include "platform/text_conversion.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::string_view kMarker = "zelvo-bench:";
+constexpr int kProducers = 3;
+// What serveRequest gives for getVolume, so both loops carry the same reply.
+constexpr const char* kRawReply = R"({"kind":"value","ok":true,"value":100})";
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+struct Notifications {
+  enum class Mode { burst, paced, post } mode = Mode::burst;
+  std::chrono::microseconds period{0};
+  std::array<int, kProducers> counts{};
+  // Each producer writes only its own row, the window thread only its rows
+  // of arrival; the rows are read together after the producers are joined.
+  std::array<std::vector<Clock::time_point>, kProducers> posted;
+  std::array<std::vector<Clock::time_point>, kProducers> arrived;
+  std::array<std::vector<char>, kProducers> seen;
+  std::array<Clock::time_point, kProducers> producerStart{}, producerEnd{};
+  std::array<int, kProducers> lastSeq{-1, -1, -1};
+  std::array<int, kProducers> outOfOrder{}, gaps{};
+  int duplicates = 0;
+  int arrivedCount = 0;
+  std::atomic<int> postedCount{0};
+  std::atomic<int> producersDone{0};
+  std::vector<std::thread> threads;
+};
+
+struct Probe {
+  std::string resultsPath;
+  Clock::time_point lastPrompt;
+  bool recording = false;
+  std::string seriesName;
+  std::vector<Clock::time_point> arrivals;
+  nlohmann::json results = nlohmann::json::object();
+  std::unique_ptr<Notifications> notify;
+  std::set<gpointer> views;
+  bool written = false;
+};
+
+Probe& probe() {
+  static Probe instance;
+  return instance;
+}
+
+int number(std::string_view text) {
+  int value = -1;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+void produce(Notifications* n, int thread) {
+  const int count = n->counts[thread];
+  n->producerStart[thread] = Clock::now();
+  // Paced producers start a third of a period apart, so posts do not come in threes.
+  auto next = n->producerStart[thread] + n->period * thread / kProducers;
+  if (n->mode == Notifications::Mode::paced) std::this_thread::sleep_until(next);
+  for (int seq = 0; seq < count; ++seq) {
+    std::u16string script = u"benchArrived(" + platform::utf8ToUtf16(std::to_string(thread)) + u"," +
+                            platform::utf8ToUtf16(std::to_string(seq)) + u")";
+    n->posted[thread][seq] = Clock::now();
+    n->postedCount.fetch_add(1, std::memory_order_relaxed);
+    if (n->mode == Notifications::Mode::post) {
+      postPageScript(std::move(script));
+    } else {
+      queuePageScript(std::move(script));
+    }
+    if (n->mode == Notifications::Mode::paced) {
+      next += n->period;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  n->producerEnd[thread] = Clock::now();
+  n->producersDone.fetch_add(1);
+}
+
+void startNotifications(std::string_view spec) {
+  // MODE:COUNT:PERIOD_US
+  const auto first = spec.find(':'), second = spec.find(':', first + 1);
+  auto n = std::make_unique<Notifications>();
+  const std::string_view mode = spec.substr(0, first);
+  n->mode = mode == "paced"  ? Notifications::Mode::paced
+            : mode == "post" ? Notifications::Mode::post
+                             : Notifications::Mode::burst;
+  const int total = number(spec.substr(first + 1, second - first - 1));
+  n->period = std::chrono::microseconds(number(spec.substr(second + 1)));
+  for (int t = 0; t < kProducers; ++t) {
+    n->counts[t] = total / kProducers + (t < total % kProducers ? 1 : 0);
+    n->posted[t].resize(n->counts[t]);
+    n->arrived[t].resize(n->counts[t]);
+    n->seen[t].assign(n->counts[t], 0);
+  }
+  probe().results["notify_mode"][std::string(mode)] = true;
+  Notifications* raw = n.get();
+  probe().notify = std::move(n);
+  for (int t = 0; t < kProducers; ++t) raw->threads.emplace_back(produce, raw, t);
+}
+
+void noteArrival(std::string_view spec) {
+  Notifications* n = probe().notify.get();
+  if (!n) return;
+  const auto colon = spec.find(':');
+  const int t = number(spec.substr(0, colon)), seq = number(spec.substr(colon + 1));
+  if (t < 0 || t >= kProducers || seq < 0 || seq >= n->counts[t]) return;
+  if (n->seen[t][seq]) {
+    ++n->duplicates;
+    return;
+  }
+  n->seen[t][seq] = 1;
+  n->arrived[t][seq] = probe().lastPrompt;
+  ++n->arrivedCount;
+  if (seq <= n->lastSeq[t]) {
+    ++n->outOfOrder[t];
+  } else {
+    if (seq != n->lastSeq[t] + 1) ++n->gaps[t];
+    n->lastSeq[t] = seq;
+  }
+}
+
+std::string notifyStatus() {
+  const Notifications* n = probe().notify.get();
+  if (!n) return R"({"done":true,"posted":0,"arrived":0})";
+  return nlohmann::json{{"done", n->producersDone.load() == kProducers},
+                        {"posted", n->postedCount.load()},
+                        {"arrived", n->arrivedCount}}
+      .dump();
+}
+
+void endNotifications(const std::string& name) {
+  std::unique_ptr<Notifications> n = std::move(probe().notify);
+  if (!n) return;
+  for (auto& thread : n->threads) thread.join();
+  std::vector<double> latencies;
+  int posted = 0;
+  Clock::time_point firstPost = Clock::time_point::max(), lastArrival{}, lastPostEnd{};
+  nlohmann::json perThread = nlohmann::json::array();
+  for (int t = 0; t < kProducers; ++t) {
+    posted += n->counts[t];
+    firstPost = std::min(firstPost, n->producerStart[t]);
+    lastPostEnd = std::max(lastPostEnd, n->producerEnd[t]);
+    int arrivedHere = 0;
+    for (int seq = 0; seq < n->counts[t]; ++seq) {
+      if (!n->seen[t][seq]) continue;
+      ++arrivedHere;
+      latencies.push_back(micros(n->arrived[t][seq] - n->posted[t][seq]));
+      lastArrival = std::max(lastArrival, n->arrived[t][seq]);
+    }
+    const double seconds = std::chrono::duration<double>(n->producerEnd[t] - n->producerStart[t]).count();
+    perThread.push_back({{"posted", n->counts[t]},
+                         {"arrived", arrivedHere},
+                         {"out_of_order", n->outOfOrder[t]},
+                         {"gaps", n->gaps[t]},
+                         {"producer_seconds", seconds},
+                         {"producer_posts_per_s", seconds > 0 ? n->counts[t] / seconds : 0.0}});
+  }
+  const double producing = std::chrono::duration<double>(lastPostEnd - firstPost).count();
+  const double delivering = std::chrono::duration<double>(lastArrival - firstPost).count();
+  nlohmann::json figures = summarize(latencies);
+  figures["posted"] = posted;
+  figures["arrived"] = n->arrivedCount;
+  figures["lost"] = posted - n->arrivedCount;
+  figures["duplicates"] = n->duplicates;
+  figures["period_us"] = n->period.count();
+  figures["threads"] = perThread;
+  figures["producer_seconds"] = producing;
+  figures["producer_posts_per_s"] = producing > 0 ? posted / producing : 0.0;
+  figures["delivered_per_s"] = delivering > 0 ? n->arrivedCount / delivering : 0.0;
+  probe().results["notify"][name] = figures;
+}
+
+void endSeries() {
+  Probe& p = probe();
+  p.recording = false;
+  // The last arrival is the "end" prompt: it closes the last call.
+  std::vector<double> perCall;
+  for (std::size_t i = 1; i < p.arrivals.size(); ++i) perCall.push_back(micros(p.arrivals[i] - p.arrivals[i - 1]));
+  nlohmann::json figures = summarize(perCall);
+  const double seconds =
+      p.arrivals.size() > 1 ? std::chrono::duration<double>(p.arrivals.back() - p.arrivals.front()).count() : 0;
+  figures["seconds"] = seconds;
+  figures["calls_per_s"] = seconds > 0 ? static_cast<double>(perCall.size()) / seconds : 0.0;
+  p.results["series"][p.seriesName] = figures;
+  p.arrivals.clear();
+}
+
+void writeResults() {
+  Probe& p = probe();
+  if (p.resultsPath.empty()) return;
+  std::ofstream(p.resultsPath + ".tmp") << p.results.dump(1) << "\n";
+  std::rename((p.resultsPath + ".tmp").c_str(), p.resultsPath.c_str());
+  p.written = true;
+}
+
+std::string answer(std::string_view command) {
+  Probe& p = probe();
+  auto rest = [&](std::string_view head) { return command.substr(head.size()); };
+  if (command == "raw") return kRawReply;
+  if (command.starts_with("begin:")) {
+    p.seriesName = std::string(rest("begin:"));
+    p.arrivals.clear();
+    p.arrivals.reserve(20000);
+    p.recording = true;
+  } else if (command == "end") {
+    endSeries();
+  } else if (command.starts_with("arrived:")) {
+    noteArrival(rest("arrived:"));
+  } else if (command == "notify-status") {
+    return notifyStatus();
+  } else if (command.starts_with("notify:")) {
+    startNotifications(rest("notify:"));
+  } else if (command.starts_with("notify-end:")) {
+    endNotifications(std::string(rest("notify-end:")));
+  } else if (command.starts_with("finish:")) {
+    p.results["page"] = nlohmann::json::parse(rest("finish:"), nullptr, false);
+    writeResults();
+  } else if (command.starts_with("fail:")) {
+    p.results["failure"] = std::string(rest("fail:"));
+    writeResults();
+  } else {
+    return R"({"unknown":true})";
+  }
+  return "ok";
+}
+
+gboolean onBenchDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
+  const std::string_view message = webkit_script_dialog_get_message(dialog);
+  if (!message.starts_with(kMarker)) return FALSE;
+  webkit_script_dialog_prompt_set_text(dialog, answer(message.substr(kMarker.size())).c_str());
+  return TRUE;
+}
+
+// Runs before any handler of the signal, the browser layer's included: the
+// arrival time of every prompt, and the view to answer our own prompts on,
+// connected after the layer's handler so that it only sees what it declines.
+gboolean onScriptDialogEmitted(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  Probe& p = probe();
+  p.lastPrompt = Clock::now();
+  if (p.recording) p.arrivals.push_back(p.lastPrompt);
+  if (count > 0) {
+    gpointer view = g_value_get_object(&values[0]);
+    if (view && p.views.insert(view).second) {
+      g_signal_connect(view, "script-dialog", G_CALLBACK(onBenchDialog), nullptr);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void installProbe(const std::string& resultsPath) {
+  probe().resultsPath = resultsPath;
+  // The signal exists once the class does; the reference is kept for the run.
+  g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
+  const guint signal = g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW);
+  g_signal_add_emission_hook(signal, 0, onScriptDialogEmitted, nullptr, nullptr);
+}
+
+void finishProbe() {
+  if (probe().notify) endNotifications("unfinished");
+  if (!probe().written) {
+    probe().results["failure"] = probe().results.value("failure", "the page did not finish");
+    writeResults();
+  }
+}
+
+}  // namespace bench
