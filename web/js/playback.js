@@ -170,8 +170,9 @@
     }
   }
 
-  // VLC reports nothing when a stream comes to its end; its player state
-  // tells, once it has stopped being "playing" for two looks in a row.
+  // VLC has no report of its own for the end of a stream, and the "stopped"
+  // that may follow is not always there: the player's state tells, once it
+  // has not been playing for two looks in a row.
   let endLooks = 0;
   function watchEnd() {
     const attempt = state.attempt;
@@ -228,11 +229,6 @@
     },
     snapshot: snapshot,
     open: open,
-    reopen() {
-      if (state.channel && state.main.word !== 'stopped' && state.main.word !== 'failed' && state.main.word !== 'idle') {
-        open(state.channel);
-      }
-    },
     play() {
       host.call('play');
     },

@@ -47,7 +47,9 @@
     seek.max = known ? String(Math.max(1, Math.round(duration))) : '1';
     if (!seeking) seek.value = known ? String(Math.min(position, duration)) : '0';
     $('time-position').textContent = Zelvo.formatTime(seeking ? Number(seek.value) : position);
-    $('time-duration').textContent = known ? Zelvo.formatTime(duration) : snapshot && isActive(snapshot.main.word) ? 'Live' : '--:--';
+    // A stream that plays without a length is a live one.
+    const live = snapshot && !snapshot.starting && (snapshot.main.word === 'playing' || snapshot.main.word === 'plaused');
+    $('time-duration').textContent = known ? Zelvo.formatTime(duration) : live ? 'Live' : '--:--';
   }
 
   function poll() {
