@@ -41,6 +41,10 @@ std::string MPVPlayer::getName() { return "mpv"; }
 
 void MPVPlayer::release() { shutDown(); }
 
+void MPVPlayer::videoEnded() {
+  if (render_) render_->clearPicture();
+}
+
 // Both threads leave libmpv before the core goes: the event thread is woken
 // out of its wait and joined, the render context is freed first.
 void MPVPlayer::shutDown() {

@@ -112,13 +112,28 @@ class DemoAppTest(unittest.TestCase):
             f.write(f"40 30 {WIDTH} {HEIGHT} {engine}")
         env = dict(self.x.env, XDG_DATA_HOME=self.home.name)
         self.program = subprocess.Popen([self.program_path], env=env, stdout=self.log, stderr=subprocess.STDOUT)
-        wait_until(lambda: self.x.run(["xdotool", "search", "--name", TITLE], check=False).stdout.strip(),
-                   "the main window")
-        window = self.x.output(["xdotool", "search", "--name", TITLE]).split()[0]
-        info = self.x.output(["xwininfo", "-id", window])
-        value = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
-        self.origin = (value("Absolute upper-left X"), value("Absolute upper-left Y"))
-        self.assertEqual((value("Width"), value("Height")), (WIDTH, HEIGHT))
+        # The window may be found a moment before it is mapped for good: it
+        # counts once it is there at the size the settings file gave it.
+        wait_until(self.window_at_its_size, "the main window at its size", timeout=60)
+
+    def still_running(self):
+        if self.program.poll() is not None:
+            self.log.seek(0)
+            tail = "\n".join(self.log.read().splitlines()[-30:])
+            raise AssertionError(f"the program ended with {self.program.returncode}:\n{tail}")
+
+    def window_at_its_size(self):
+        self.still_running()
+        found = self.x.run(["xdotool", "search", "--name", TITLE], check=False).stdout.split()
+        for window in found:
+            info = self.x.run(["xwininfo", "-id", window], check=False)
+            if info.returncode != 0:
+                continue
+            value = lambda label: int(re.search(label + r":\s+(-?\d+)", info.stdout).group(1))
+            if (value("Width"), value("Height")) == (WIDTH, HEIGHT):
+                self.origin = (value("Absolute upper-left X"), value("Absolute upper-left Y"))
+                return True
+        return False
 
     def grab(self, region, name):
         """A screenshot of a client-area region, as a PNG file."""
@@ -132,6 +147,7 @@ class DemoAppTest(unittest.TestCase):
         """The words the page shows in a region, with their centres in client
         pixels, grouped by line. The page's text is light on dark panels:
         thresholded and enlarged, it reads reliably."""
+        self.still_running()
         shot = self.grab(region, "ocr")
         clean = os.path.join(self.shots.name, "ocr-clean.png")
         self.x.run(["convert", shot, "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "200%",
@@ -152,6 +168,7 @@ class DemoAppTest(unittest.TestCase):
 
     def changing(self, region, name):
         """Whether a region's picture changes within half a second."""
+        self.still_running()
         first = self.grab(region, name + "-1")
         time.sleep(0.5)
         second = self.grab(region, name + "-2")
@@ -200,8 +217,11 @@ class DemoAppTest(unittest.TestCase):
         wait_until(lambda: any(r.startswith("/aurora.mp4") for r in self.requests),
                    "the channel asked of the loopback server", timeout=30)
         # The main area's state and the clip's own picture size, as the page shows them.
-        wait_until(lambda: self.main_state() == "Playing" and self.picture_size_shown(),
-                   'the page showing "Playing" and the clip\'s 960 x 540 picture', timeout=90)
+        try:
+            wait_until(lambda: self.main_state() == "Playing" and self.picture_size_shown(),
+                       'the page showing "Playing" and the clip\'s 960 x 540 picture', timeout=90)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the top bar reads: {self.text(TOP_BAR)!r}") from None
 
         wait_until(lambda: self.changing(OPEN_VIDEO, "open"), "moving video where the page is transparent",
                    timeout=30)
