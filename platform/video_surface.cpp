@@ -34,6 +34,18 @@ void VideoSurface::publishFrame() {
   if (listener) listener();
 }
 
+void VideoSurface::clear() {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    front_.info.width = 0;
+    front_.info.height = 0;
+    front_.info.serial = ++published_;
+    listener = listener_;
+  }
+  if (listener) listener();
+}
+
 void VideoSurface::setPictureScale(float scale) {
   std::lock_guard lock(mutex_);
   scale_ = scale;

@@ -29,6 +29,10 @@ class VideoSurface {
   void setPictureScale(float scale);
   float pictureScale() const;
 
+  // No picture until the next frame: the engine's video has ended, and its
+  // last frame must not stay over whatever plays next.
+  void clear();
+
   FrameInfo latestFrame() const;
   // Runs reader with the latest frame's pixels while no new frame can replace them.
   void readLatestFrame(const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const;

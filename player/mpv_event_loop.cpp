@@ -23,9 +23,11 @@ void MpvEventLoop::handle(const mpv_event& event) {
     case MPV_EVENT_PROPERTY_CHANGE:
       onPropertyChange(*static_cast<const mpv_event_property*>(event.data));
       break;
+    case MPV_EVENT_END_FILE:
+      player_.videoEnded();
+      [[fallthrough]];
     case MPV_EVENT_SHUTDOWN:
     case MPV_EVENT_IDLE:
-    case MPV_EVENT_END_FILE:
       player_.setStateText(notify::stopped);
       player_.notifyPage(notify::stateChangeZero(notify::stopped, player_.playerName));
       break;

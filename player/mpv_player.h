@@ -73,6 +73,9 @@ class MPVPlayer : public Player_WebWiew {
   mpv_handle* mpvHandle = nullptr;
   RunFlag running;
 
+  // The file ended or was stopped: its last frame leaves the screen.
+  void videoEnded();
+
   // The engine's own video window, while the engine exists.
   HWND engineWindow() const { return engineWindow_; }
 

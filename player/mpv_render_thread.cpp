@@ -1,6 +1,7 @@
 #include "player/mpv_render_thread.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/window_tree.h"
 
@@ -43,15 +44,27 @@ void MpvRenderThread::onUpdate(void* self) {
   thread->wake_.notify_one();
 }
 
+void MpvRenderThread::clearPicture() {
+  {
+    std::lock_guard lock(mutex_);
+    clearPending_ = true;
+  }
+  wake_.notify_one();
+}
+
 void MpvRenderThread::run() {
   for (;;) {
+    bool clear = false;
+    bool update = false;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return updatePending_ || stopping_; });
+      wake_.wait(lock, [this] { return updatePending_ || clearPending_ || stopping_; });
       if (stopping_) return;
-      updatePending_ = false;
+      update = std::exchange(updatePending_, false);
+      clear = std::exchange(clearPending_, false);
     }
-    if (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) renderFrame();
+    if (update && (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME)) renderFrame();
+    if (clear) surface_->clear();
   }
 }
 

@@ -22,6 +22,9 @@ class MpvRenderThread {
   // Stops the thread and frees the render context; must run before the core
   // is destroyed.
   ~MpvRenderThread();
+  // Takes the last frame off the surface, on the render thread, so that no
+  // frame of the ended video is published after it.
+  void clearPicture();
   MpvRenderThread(const MpvRenderThread&) = delete;
   MpvRenderThread& operator=(const MpvRenderThread&) = delete;
 
@@ -38,6 +41,7 @@ class MpvRenderThread {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool updatePending_ = false;
+  bool clearPending_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -39,7 +39,7 @@ void VlcVideoOutput::attach(libvlc_media_player_t* player) {
   player_ = player;
   libvlc_video_set_callbacks(player, &VlcVideoOutput::lock, nullptr, &VlcVideoOutput::display,
                              this);
-  libvlc_video_set_format_callbacks(player, &VlcVideoOutput::setUp, nullptr);
+  libvlc_video_set_format_callbacks(player, &VlcVideoOutput::setUp, &VlcVideoOutput::cleanUp);
 }
 
 void VlcVideoOutput::setPictureScale(float scale) { surface_->setPictureScale(scale); }
@@ -67,6 +67,10 @@ unsigned VlcVideoOutput::setUp(void** opaque, char* chroma, unsigned* width, uns
   pitches[0] = static_cast<unsigned>(self->stride_);
   lines[0] = self->height_;
   return 1;
+}
+
+void VlcVideoOutput::cleanUp(void* opaque) {
+  static_cast<VlcVideoOutput*>(opaque)->surface_->clear();
 }
 
 void* VlcVideoOutput::lock(void* opaque, void** planes) {

@@ -25,6 +25,8 @@ class VlcVideoOutput {
   void setPictureScale(float scale);
 
  private:
+  // The video output closed (stop, end of the stream): its last frame goes.
+  static void cleanUp(void* opaque);
   static unsigned setUp(void** opaque, char* chroma, unsigned* width, unsigned* height,
                         unsigned* pitches, unsigned* lines);
   static void* lock(void* opaque, void** planes);

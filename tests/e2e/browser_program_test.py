@@ -84,6 +84,15 @@ class BrowserProgramTest(unittest.TestCase):
                 finally:
                     run.stop()
 
+    def test_after_an_engine_switch_the_new_engines_video_shows(self):
+        # The engine switched away from used to leave its last frame over the new one's picture.
+        run = self.run_program({"index.html": "switch.html"})
+        run.result("switched")
+        window = run.main_window()
+        video = lambda: run.window_picture(window).region(100, 100, 600, 400)
+        first = video()
+        wait_until(lambda: video() != first, "the picture to move")
+
     def test_quitting_while_streams_start_ends_cleanly(self):
         # Engines still opening a stream at exit used to crash the process now and then.
         for attempt in range(3):

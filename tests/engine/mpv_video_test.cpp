@@ -51,6 +51,16 @@ TEST_F(MpvEngineTest, FramesArriveInTheEngineWindowAtTheClipSize) {
   EXPECT_FALSE(IsWindow(engine));
 }
 
+TEST_F(MpvEngineTest, StopTakesTheLastFrameOffTheSurface) {
+  startClip();
+  auto surface = platform::videoSurfaceOf(player->engineWindow());
+  ASSERT_GT(waitForFrames(*surface, 3).width, 0);
+  player->stop();
+  // Another engine's picture may lie beneath; the stopped one must not cover it.
+  for (int i = 0; i < 1000 && surface->latestFrame().width != 0; ++i) Sleep(10);
+  EXPECT_EQ(surface->latestFrame().width, 0);
+}
+
 TEST_F(MpvEngineTest, FillCoversAWiderWindowAndFitLeavesBars) {
   SetWindowPos(window, nullptr, 0, 0, 640, 240, SWP_NOMOVE | SWP_NOZORDER);
   startClip();

@@ -37,6 +37,17 @@ TEST_F(VlcEngineTest, FramesArriveInTheEngineWindowAtTheClipSize) {
   EXPECT_TRUE(hasPicture(*platform::videoSurfaceOf(player->engineWindow())));
 }
 
+TEST_F(VlcEngineTest, StopTakesTheLastFrameOffTheSurface) {
+  initializePlayer();
+  startPlaying(*player, clipUrl());
+  waitForFrame(*player);
+  auto surface = platform::videoSurfaceOf(player->engineWindow());
+  player->stop();
+  // Another engine's picture may lie beneath; the stopped one must not cover it.
+  EXPECT_EQ(surface->latestFrame().width, 0);
+  EXPECT_FALSE(hasPicture(*surface));
+}
+
 TEST_F(VlcEngineTest, FillCoversTheWindowAndFitUndoesIt) {
   initializePlayer();
   const auto surface = platform::videoSurfaceOf(player->engineWindow());
