@@ -1,7 +1,9 @@
 #include "platform/window_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -77,6 +79,22 @@ void notify(HWND hwnd, platform::WindowChange change) {
   if (observer) observer->windowChanged(hwnd, change);
 }
 
+// Coordinates are 32-bit and a page or a damaged settings file may give any
+// of them: edges that would run past the range stop at its end, so that no
+// sum overflows and a rectangle's right edge never lies left of its left.
+LONG clampedCoordinate(std::int64_t value) {
+  return static_cast<LONG>(std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(),
+                                                    std::numeric_limits<LONG>::max()));
+}
+
+// The far edge of a span of size starting at from; a negative size is empty.
+LONG farEdge(LONG from, std::int64_t size) {
+  return clampedCoordinate(std::int64_t{from} + std::max<std::int64_t>(size, 0));
+}
+
+std::int64_t widthOf(const RECT& r) { return std::int64_t{r.right} - r.left; }
+std::int64_t heightOf(const RECT& r) { return std::int64_t{r.bottom} - r.top; }
+
 LPARAM sizeParam(LONG width, LONG height) {
   return static_cast<LPARAM>((static_cast<std::uint32_t>(height) << 16) |
                              (static_cast<std::uint32_t>(width) & 0xFFFF));
@@ -84,8 +102,8 @@ LPARAM sizeParam(LONG width, LONG height) {
 
 RECT clientOf(const Window& window) {
   const LONG menuBar = (!window.parent && window.menu) ? tree().menuBarHeight : 0;
-  return RECT{0, 0, window.rect.right - window.rect.left,
-              std::max<LONG>(window.rect.bottom - window.rect.top - menuBar, 0)};
+  return RECT{0, 0, clampedCoordinate(widthOf(window.rect)),
+              clampedCoordinate(std::max<std::int64_t>(heightOf(window.rect) - menuBar, 0))};
 }
 
 // Returns whether the order or the topmost state changed.
@@ -180,7 +198,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     window.style = style;
     window.exStyle = exStyle;
     window.parent = parent;
-    window.rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    window.rect = RECT{x, y, farEdge(x, width), farEdge(y, height)};
     window.proc = DefWindowProcA;
     window.menu = menu;
     auto cls = t.classes.find(window.className);
@@ -261,14 +279,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!window) return FALSE;
     RECT& r = window->rect;
     const RECT before = r;
-    if (!(flags & SWP_NOMOVE)) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+    if (!(flags & SWP_NOMOVE)) r = RECT{x, y, farEdge(x, widthOf(r)), farEdge(y, heightOf(r))};
     if (!(flags & SWP_NOSIZE)) {
-      r.right = r.left + std::max(cx, 0);
-      r.bottom = r.top + std::max(cy, 0);
+      r.right = farEdge(r.left, cx);
+      r.bottom = farEdge(r.top, cy);
     }
     moved = r.left != before.left || r.top != before.top;
-    sized = (r.right - r.left) != (before.right - before.left) ||
-            (r.bottom - r.top) != (before.bottom - before.top);
+    sized = widthOf(r) != widthOf(before) || heightOf(r) != heightOf(before);
     if (sized) followers = resizeFollowers(*window);
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
       window->followsParentSize = false;
@@ -310,8 +327,10 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   if (!window || !rect) return FALSE;
   RECT r = window->rect;
   for (Window* p = find(window->parent); p; p = find(p->parent)) {
-    r.left += p->rect.left, r.right += p->rect.left;
-    r.top += p->rect.top, r.bottom += p->rect.top;
+    r.left = clampedCoordinate(std::int64_t{r.left} + p->rect.left);
+    r.right = clampedCoordinate(std::int64_t{r.right} + p->rect.left);
+    r.top = clampedCoordinate(std::int64_t{r.top} + p->rect.top);
+    r.bottom = clampedCoordinate(std::int64_t{r.bottom} + p->rect.top);
   }
   *rect = r;
   return TRUE;
@@ -454,13 +473,13 @@ void applyScreenRect(HWND hwnd, const RECT& rect) {
     Lock lock(tree().mutex);
     Window* window = find(hwnd);
     if (!window) return;
-    sized = (rect.right - rect.left) != (window->rect.right - window->rect.left) ||
-            (rect.bottom - rect.top) != (window->rect.bottom - window->rect.top);
+    sized = widthOf(rect) != widthOf(window->rect) || heightOf(rect) != heightOf(window->rect);
     window->rect = rect;
     if (sized) followers = resizeFollowers(*window);
   }
   if (sized) {
-    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, sizeParam(rect.right - rect.left, rect.bottom - rect.top));
+    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
+                 sizeParam(clampedCoordinate(widthOf(rect)), clampedCoordinate(heightOf(rect))));
   }
   for (HWND follower : followers) notify(follower, WindowChange::Geometry);
 }

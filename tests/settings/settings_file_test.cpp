@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "platform/window_tree.h"
@@ -81,6 +82,28 @@ TEST_F(SettingsFile, LoadOfAFolderInTheFilesPlaceUsesDefaults) {
   std::filesystem::create_directories(file());
   loadSettings(window_);
   expectRect(windowRect(), 38, 22, 1079, 636);
+}
+
+// Found by fuzzing loadSettings: a left edge beyond the 32-bit range reads
+// as the largest coordinate, and the window's right edge overflowed from
+// there. The window now ends where the coordinates end, and what is written
+// back places it there again.
+TEST_F(SettingsFile, ALeftEdgeBeyondTheRangePlacesTheWindowWhereCoordinatesEnd) {
+  writeSettings("320020002080");
+  loadSettings(window_);
+  const RECT placed = windowRect();
+  EXPECT_EQ(placed.left, INT_MAX);
+  EXPECT_EQ(placed.right, INT_MAX);
+  EXPECT_EQ(placed.top, 22);
+  EXPECT_EQ(placed.bottom, 22 + 636);
+  saveSettings(window_);
+  EXPECT_EQ(fileBytes(file()), "2147483647 22 0 636 ");
+  SetWindowPos(window_, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
+  loadSettings(window_);
+  const RECT again = windowRect();
+  EXPECT_EQ(again.left, INT_MAX);
+  EXPECT_EQ(again.right, INT_MAX);
+  EXPECT_EQ(again.bottom, 22 + 636);
 }
 
 TEST_F(SettingsFile, SaveWritesTheRectangleAndEngineAsOneLine) {

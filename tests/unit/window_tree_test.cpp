@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/video_surface.h"
@@ -38,6 +39,38 @@ TEST(WindowTree, PlacesWindowsAndReportsScreenRectangles) {
   EXPECT_EQ(r.right, 155);
   DestroyWindow(top);
   EXPECT_FALSE(IsWindow(child));
+}
+
+// Coordinates come from the page and from the settings file, so any 32-bit
+// value arrives: edges past the range stop at its end instead of wrapping.
+TEST(WindowTree, EdgesBeyondTheCoordinateRangeStopAtItsEnd) {
+  HWND top = makeWindow(nullptr, INT_MAX - 10, INT_MIN, 100, INT_MAX);
+  RECT r;
+  ASSERT_TRUE(GetWindowRect(top, &r));
+  EXPECT_EQ(r.right, INT_MAX);
+  EXPECT_EQ(r.bottom, -1);
+  // Moving keeps the size that fits, sizing gives what fits.
+  ASSERT_TRUE(SetWindowPos(top, nullptr, INT_MAX, 22, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  ASSERT_TRUE(GetWindowRect(top, &r));
+  EXPECT_EQ(r.left, INT_MAX);
+  EXPECT_EQ(r.right, INT_MAX);
+  EXPECT_EQ(r.bottom, INT_MAX);
+  ASSERT_TRUE(SetWindowPos(top, nullptr, 38, 22, INT_MAX, INT_MAX, SWP_NOZORDER));
+  ASSERT_TRUE(GetClientRect(top, &r));
+  EXPECT_EQ(r.right, INT_MAX - 38);
+  EXPECT_EQ(r.bottom, INT_MAX - 22);
+  // A child far along in a parent that is not at the origin.
+  HWND child = makeWindow(top, INT_MAX - 5, INT_MIN, 1079, 636);
+  ASSERT_TRUE(GetWindowRect(child, &r));
+  EXPECT_EQ(r.left, INT_MAX);
+  EXPECT_EQ(r.right, INT_MAX);
+  EXPECT_EQ(r.top, INT_MIN + 22);
+  EXPECT_EQ(r.bottom, INT_MIN + 22 + 636);
+  ASSERT_TRUE(SetWindowPos(child, nullptr, -100, INT_MIN, INT_MIN, INT_MIN, SWP_NOZORDER));
+  ASSERT_TRUE(GetClientRect(child, &r));
+  EXPECT_EQ(r.right, 0);
+  EXPECT_EQ(r.bottom, 0);
+  DestroyWindow(top);
 }
 
 TEST(WindowTree, StaleAndNullHandlesFailWithoutHarm) {
