@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/kernel.h"
@@ -281,7 +282,12 @@ bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int
                            std::int32_t height) {
   if (!window) return false;
   const std::int32_t shrink = playerName.empty() ? 1 : 0;
-  return SetWindowPos(window, nullptr, x, y, width - shrink, height - shrink,
+  // The page may give any size; the lowest one has nothing below it to
+  // shrink to, and is empty either way.
+  auto shrunk = [shrink](std::int32_t size) {
+    return size == std::numeric_limits<std::int32_t>::min() ? size : size - shrink;
+  };
+  return SetWindowPos(window, nullptr, x, y, shrunk(width), shrunk(height),
                       SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
 }
 

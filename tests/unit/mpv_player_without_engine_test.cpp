@@ -1,6 +1,8 @@
 // A player whose engine was never created answers with its defaults.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/kernel.h"
 #include "platform/window_tree.h"
 #include "player/mpv_player.h"
@@ -54,6 +56,25 @@ TEST(MpvPlayerWithoutEngine, MoveWindowShrinksOnlyTheMainPlayersWindow) {
   EXPECT_FALSE(main.moveWindow(nullptr, 0, 0, 10, 10));
   DestroyWindow(target);
   EXPECT_FALSE(main.moveWindow(target, 0, 0, 10, 10));  // the move failed
+  DestroyWindow(top);
+}
+
+// Found by fuzzing the host object: the page's moveVideo with the lowest
+// int as a size overflowed the main player's one-pixel shrink.
+TEST(MpvPlayerWithoutEngine, MoveWindowTakesTheLowestSizeAsEmpty) {
+  HWND top = CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 1000, 1000, nullptr, nullptr, nullptr, nullptr);
+  HWND target = CreateWindowExA(0, "t", "", WS_CHILD, 0, 0, 1, 1, top, nullptr, nullptr, nullptr);
+  MPVPlayer main(nullptr, u"");
+  ASSERT_TRUE(main.moveWindow(target, 10, 20, INT_MIN, INT_MIN));
+  RECT r;
+  GetWindowRect(target, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right, 10);
+  EXPECT_EQ(r.bottom, 20);
+  ASSERT_TRUE(main.moveWindow(target, 10, 20, INT_MIN + 2, 2));
+  GetWindowRect(target, &r);
+  EXPECT_EQ(r.right - r.left, 0);
+  EXPECT_EQ(r.bottom - r.top, 1);
   DestroyWindow(top);
 }
 
