@@ -33,6 +33,9 @@ BOOL findEngineVideoWindow(HWND child, LPARAM out) {
   char className[256];
   GetClassNameA(child, className, sizeof className);
   if (engineWindowClass.empty()) return TRUE;
+  // Our engines make their video windows when they are set up, not when a
+  // picture starts, so the picture-in-picture player's one is always there too.
+  if (GetParent(child) == shell().pipWindow) return TRUE;
   if (std::strncmp(className, engineWindowClass.c_str(), engineWindowClass.size()) != 0) return TRUE;
   *reinterpret_cast<HWND*>(out) = child;
   return FALSE;

@@ -151,9 +151,15 @@ void paintChildren(cairo_t* cr, HWND parent, LONG originX, LONG originY) {
     if (!windowInfo(*it, &info) || !(info.style & WS_VISIBLE)) continue;
     const RECT area{originX + info.rect.left, originY + info.rect.top, originX + info.rect.right,
                     originY + info.rect.bottom};
+    // A child draws only inside its parent, as window children do: a video
+    // window larger than its picture-in-picture frame is cut at the frame.
+    cairo_save(cr);
+    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    cairo_clip(cr);
     if (info.surface) paintSurface(cr, *info.surface, area);
     if ((info.style & 0x1F) == SS_ETCHEDFRAME && info.className == "STATIC") paintEtchedFrame(cr, area);
     paintChildren(cr, *it, area.left, area.top);
+    cairo_restore(cr);
   }
 }
 

@@ -88,8 +88,20 @@ TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
   call("openUrl", {testing_support::clipPath().c_str()});
   ASSERT_TRUE(serve([&] { return call("getVideoSize").text() == "320x240"; }));
   call("setScale", {1});
+  HWND pipVideo = static_cast<MPVPlayer*>(mpvPlayers().pip)->engineWindow();
+  ASSERT_NE(pipVideo, nullptr);
+  RECT pipBefore, pipAfter;
+  GetWindowRect(pipVideo, &pipBefore);
+  // As the message loop does after every message: the main video beneath the
+  // rest, so the picture-in-picture window comes first in the search.
+  SetWindowPos(static_cast<MPVPlayer*>(mpvPlayers().main)->engineWindow(), HWND_BOTTOM, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE);
   EXPECT_EQ(call("moveVideo", {10, 20, 200, 100}).hr, S_OK);
   HWND video = static_cast<MPVPlayer*>(mpvPlayers().main)->engineWindow();
+  // The picture-in-picture player's video window, also there, stays as it was.
+  GetWindowRect(pipVideo, &pipAfter);
+  EXPECT_EQ(pipAfter.right - pipAfter.left, pipBefore.right - pipBefore.left);
+  EXPECT_EQ(pipAfter.left, pipBefore.left);
   RECT r;
   GetWindowRect(video, &r);
   EXPECT_EQ(r.left, 10);
@@ -103,6 +115,8 @@ TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
   EXPECT_EQ(call("fitVideo").hr, S_OK);
   GetWindowRect(video, &r);
   EXPECT_EQ(r.right - r.left, 639);
+  GetWindowRect(pipVideo, &pipAfter);
+  EXPECT_EQ(pipAfter.right - pipAfter.left, pipBefore.right - pipBefore.left);
 }
 
 }  // namespace
