@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   ffmpeg xvfb xauth imagemagick xdotool python3
   openbox wmctrl x11-utils
-  mpv
+  mpv tesseract-ocr
 )
 
 missing=()
