@@ -62,6 +62,13 @@ nlohmann::json kindOfMember(HRESULT hr, const EXCEPINFO& exception) {
   return failure(hr, exception);
 }
 
+// The page's script sends the operation and the name as strings; a request
+// with anything else there is refused like one without them.
+std::string textField(const nlohmann::json& request, const char* name) {
+  const auto found = request.find(name);
+  return found != request.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 WORD flagsOf(const std::string& op) {
   if (op == "get") return DISPATCH_PROPERTYGET;
   if (op == "set") return DISPATCH_PROPERTYPUT;
@@ -83,8 +90,8 @@ std::string hresultText(HRESULT hr) {
 }
 
 nlohmann::json serveRequest(IDispatch* object, const nlohmann::json& request, const CallbackMaker& makeCallback) {
-  const std::string op = request.value("op", "");
-  const std::string name = request.value("name", "");
+  const std::string op = textField(request, "op");
+  const std::string name = textField(request, "name");
   if (!object || name.empty() || (op != "call" && op != "get" && op != "set")) {
     return failure(E_INVALIDARG, EXCEPINFO{});
   }
