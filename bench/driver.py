@@ -63,6 +63,25 @@ def process_tree(root):
     return tree
 
 
+def thread_ticks(pids):
+    """{(process name, thread id, thread name): ticks} over the threads of pids."""
+    ticks = {}
+    for pid in pids:
+        try:
+            tids = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            continue
+        for tid in tids:
+            try:
+                with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                    text = f.read()
+            except OSError:
+                continue
+            fields = text[text.rindex(")") + 2:].split()
+            ticks[(pid, tid, text[text.index("(") + 1:text.rindex(")")])] = int(fields[11]) + int(fields[12])
+    return ticks
+
+
 def memory_kb(pids):
     """Sums of resident set (RSS) and proportional set (PSS) sizes, in KiB."""
     rss = pss = 0
@@ -87,12 +106,14 @@ class CpuWindow:
 
     def __enter__(self):
         self.start_tree = process_tree(self.root)
+        self.start_threads = thread_ticks(self.start_tree)
         self.start_x = read_stat(self.xvfb)[2]
         self.start_time = time.monotonic()
         return self
 
     def finish(self):
         end_tree = process_tree(self.root)
+        end_threads = thread_ticks(end_tree)
         end_x = read_stat(self.xvfb)[2]
         self.seconds = time.monotonic() - self.start_time
         by_name = {}
@@ -103,6 +124,17 @@ class CpuWindow:
         # parent's reaped-children time, which is part of the parent's ticks.
         self.cpu = sum(by_name.values())
         self.by_name = {k: round(v, 2) for k, v in sorted(by_name.items(), key=lambda kv: -kv[1])}
+        # Where the time went, thread by thread: the busiest ones, for finding causes.
+        busy = []
+        for (pid, tid, thread), ticks in end_threads.items():
+            used = (ticks - self.start_threads.get((pid, tid, thread), 0)) / TICK
+            if used > 0:
+                label = "main thread" if tid == str(pid) else thread
+                busy.append((used, f"{end_tree[pid][0]}/{label}"))
+        merged = {}
+        for used, name in busy:
+            merged[name] = merged.get(name, 0) + used
+        self.threads = {k: round(v, 2) for k, v in sorted(merged.items(), key=lambda kv: -kv[1])[:12]}
         self.x_cpu = (end_x - self.start_x) / TICK
         self.rss_kb, self.pss_kb = memory_kb(end_tree.keys())
         self.processes = len(end_tree)
@@ -114,6 +146,7 @@ class CpuWindow:
     def figures(self):
         return {"seconds": round(self.seconds, 2), "cpu_s": round(self.cpu, 2), "x_server_cpu_s": round(self.x_cpu, 2),
                 "cpu_percent": round(100 * self.cpu / self.seconds, 2), "by_process": self.by_name,
+                "by_thread": self.threads,
                 "rss_mb": round(self.rss_kb / 1024, 1), "pss_mb": round(self.pss_kb / 1024, 1),
                 "processes": self.processes}
 
@@ -282,19 +315,14 @@ def run_mpv_player(work, clip, seconds, vo):
         subject.stop()
 
 
-def write_channels(web, clip):
-    with open(os.path.join(web, "channels.js"), "w") as f:
-        f.write("window.ZELVO_CHANNELS = %s;\n" % json.dumps(
-            [{"name": "Bench clip", "url": "file://" + clip, "description": "1280×720 h264"}]))
-
-
-def run_program_idle(build_out, work, clip, seconds):
+# The demo page as the build ships it: no channel list (scripts/run.sh writes
+# one), so nothing starts playing on its own.
+def run_program_idle(build_out, work, seconds):
     subject = Subject(work, "idle-program")
     try:
         program = copy_program(build_out, subject)
         shutil.rmtree(os.path.join(subject.app, "web"))
         shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
-        write_channels(os.path.join(subject.app, "web"), clip)
         w, h = VIDEO_SIZE
         subject.settings(f"0 0 {w} {h} VLC")
         subject.start([program])
@@ -306,12 +334,11 @@ def run_program_idle(build_out, work, clip, seconds):
         subject.stop()
 
 
-def run_plain_idle(build_out, work, clip, seconds):
+def run_plain_idle(build_out, work, seconds):
     subject = Subject(work, "idle-plain")
     try:
         shutil.rmtree(os.path.join(subject.app, "web"))
         shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
-        write_channels(os.path.join(subject.app, "web"), clip)
         w, h = VIDEO_SIZE
         subject.start([os.path.join(build_out, "zelvo_bench_plain_webkit"),
                        "file://" + os.path.join(subject.app, "web", "index.html"), str(w), str(h)])
@@ -361,21 +388,20 @@ def table(facts, figures):
     host = figures.get("host")
     if host:
         series = host["series"]
-        rounds = sorted({int(k.rsplit("-", 1)[1]) for k in series})
-        for r in rounds:
-            raw = series[f"raw-{r}"]
-            add(f"| 1 bridge, round {r} | raw channel (prompt answered, no dispatch): calls/s; median / p99 per call "
-                f"| {fmt(raw['calls_per_s'], 0)}; {fmt(raw['median_us'])} / {fmt(raw['p99_us'])} µs | — | — | — |")
-            for engine in ("vlc", "mpv"):
-                p = series.get(f"proxy-{engine}-{r}")
-                if not p:
-                    continue
-                add(f"| 1 bridge, round {r} | `nodeJs.getVolume()` through the sync proxy ({engine.upper() if engine == 'vlc' else 'mpv'} "
-                    f"selected): calls/s; median / p99 per call | {fmt(p['calls_per_s'], 0)}; {fmt(p['median_us'])} / "
-                    f"{fmt(p['p99_us'])} µs | raw {fmt(raw['calls_per_s'], 0)} calls/s "
-                    f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} | ≥ 7,000 calls/s, ≥ 0.9 |")
+        raw = series["raw"]
+        add(f"| 1 bridge | raw channel (prompt answered, no dispatch), {raw['count']:,} calls: calls/s; median / p99 per call "
+            f"| {fmt(raw['calls_per_s'], 0)}; {fmt(raw['median_us'])} / {fmt(raw['p99_us'])} µs | — | — | — |")
+        for engine, label in (("vlc", "VLC"), ("mpv", "mpv")):
+            p = series.get(f"proxy-{engine}")
+            if not p:
+                continue
+            add(f"| 1 bridge | `nodeJs.getVolume()` through the sync proxy ({label} selected), {p['count']:,} calls: "
+                f"calls/s; median / p99 per call | {fmt(p['calls_per_s'], 0)}; {fmt(p['median_us'])} / "
+                f"{fmt(p['p99_us'])} µs | raw {fmt(raw['calls_per_s'], 0)} calls/s "
+                f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} | ≥ 7,000 calls/s, ≥ 0.9 |")
         for mode, label in (("burst", "queuePageScript, 3 threads as fast as they can"),
                             ("paced", "queuePageScript, 3 threads each posting every %s µs"),
+                            ("paced2", "queuePageScript, 3 threads each posting every %s µs"),
                             ("post", "postPageScript (20 ms pause after each post), 3 threads")):
             n = host.get("notify", {}).get(mode)
             if not n:
@@ -393,6 +419,10 @@ def table(facts, figures):
             add(f"| 2 notifications, {mode} | producer throughput: all threads; per thread; page receives "
                 f"| {fmt(n['producer_posts_per_s'], 0)}/s; {fmt(per_thread, 0)}/s; {fmt(n['delivered_per_s'], 0)}/s "
                 f"| — | — | — |")
+        side = host.get("page", {}).get("pageSideMicros")
+        if side is not None:
+            add(f"| 1 page half of a call | the proxy's own steps around its prompt, copied into the page and answered "
+                f"by a function (page clock, 200,000 calls) | {fmt(side, 2)} µs per call | — | — | — |")
     d = figures.get("dispatch")
     if d:
         def ns(name):
@@ -412,10 +442,6 @@ def table(facts, figures):
                 f"(X server apart) | {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
                 f"| mpv --vo=x11: {fmt(base['cpu_s'], 2)} s ({fmt(base['x_server_cpu_s'], 2)} s) "
                 f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} | ≤ 1.2 (mpv engine) |")
-        g = play.get("mpv_player_gpu")
-        if g:
-            add(f"| 3 playback, for reference | mpv --vo=gpu (software GL under Xvfb) | {fmt(g['cpu_s'], 2)} s "
-                f"({fmt(g['x_server_cpu_s'], 2)} s) | — | — | — |")
     idle = figures.get("idle")
     if idle:
         p, b = idle["program"], idle["plain"]
@@ -452,21 +478,20 @@ def main():
         if "host" in only:
             print("bridge and notifications...", file=sys.stderr)
             figures["host"] = run_host(build_out, work, {
-                "calls": args.calls, "warmup": 500, "rounds": 2, "engines": [0, 1],
-                "notifyCount": 10000, "pacedMicros": 2000, "postCount": 600})
+                "calls": args.calls, "blocks": 10, "warmup": 500, "engines": [0, 1],
+                "notifyCount": 10000, "pacedMicros": 2000, "pacedMicros2": 5000, "postCount": 600})
         if "playback" in only:
             print("playback...", file=sys.stderr)
             play = {"seconds": args.seconds}
             play["program_mpv"] = run_program_playback(build_out, work, clip, 1, args.seconds)
             play["mpv_player_x11"] = run_mpv_player(work, clip, args.seconds, "x11")
             play["program_vlc"] = run_program_playback(build_out, work, clip, 0, args.seconds)
-            play["mpv_player_gpu"] = run_mpv_player(work, clip, args.seconds, "gpu")
             figures["playback"] = play
         if "idle" in only:
             print("idle...", file=sys.stderr)
             figures["idle"] = {"seconds": args.seconds,
-                               "program": run_program_idle(build_out, work, clip, args.seconds),
-                               "plain": run_plain_idle(build_out, work, clip, args.seconds)}
+                               "program": run_program_idle(build_out, work, args.seconds),
+                               "plain": run_plain_idle(build_out, work, args.seconds)}
     finally:
         if args.json:
             with open(args.json, "w") as f:

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -49,12 +50,21 @@ struct Notifications {
   std::vector<std::thread> threads;
 };
 
+// A series may be timed in several blocks (the page interleaves its loops,
+// so that a change in the machine's load falls on every series alike).
+struct Series {
+  std::vector<double> perCall;  // microseconds
+  double seconds = 0;
+  int blocks = 0;
+};
+
 struct Probe {
   std::string resultsPath;
   Clock::time_point lastPrompt;
   bool recording = false;
   std::string seriesName;
   std::vector<Clock::time_point> arrivals;
+  std::map<std::string, Series> series;
   nlohmann::json results = nlohmann::json::object();
   std::unique_ptr<Notifications> notify;
   std::set<gpointer> views;
@@ -102,7 +112,7 @@ void startNotifications(std::string_view spec) {
   const auto first = spec.find(':'), second = spec.find(':', first + 1);
   auto n = std::make_unique<Notifications>();
   const std::string_view mode = spec.substr(0, first);
-  n->mode = mode == "paced"  ? Notifications::Mode::paced
+  n->mode = mode.starts_with("paced") ? Notifications::Mode::paced
             : mode == "post" ? Notifications::Mode::post
                              : Notifications::Mode::burst;
   const int total = number(spec.substr(first + 1, second - first - 1));
@@ -191,24 +201,35 @@ void endNotifications(const std::string& name) {
   probe().results["notify"][name] = figures;
 }
 
-void endSeries() {
+void endBlock() {
   Probe& p = probe();
   p.recording = false;
-  // The last arrival is the "end" prompt: it closes the last call.
-  std::vector<double> perCall;
-  for (std::size_t i = 1; i < p.arrivals.size(); ++i) perCall.push_back(micros(p.arrivals[i] - p.arrivals[i - 1]));
-  nlohmann::json figures = summarize(perCall);
-  const double seconds =
-      p.arrivals.size() > 1 ? std::chrono::duration<double>(p.arrivals.back() - p.arrivals.front()).count() : 0;
-  figures["seconds"] = seconds;
-  figures["calls_per_s"] = seconds > 0 ? static_cast<double>(perCall.size()) / seconds : 0.0;
-  p.results["series"][p.seriesName] = figures;
+  Series& series = p.series[p.seriesName];
+  // The last arrival is the "end" prompt: it closes the block's last call.
+  for (std::size_t i = 1; i < p.arrivals.size(); ++i) {
+    series.perCall.push_back(micros(p.arrivals[i] - p.arrivals[i - 1]));
+  }
+  if (p.arrivals.size() > 1) {
+    series.seconds += std::chrono::duration<double>(p.arrivals.back() - p.arrivals.front()).count();
+  }
+  ++series.blocks;
   p.arrivals.clear();
+}
+
+void summarizeSeries() {
+  for (const auto& [name, series] : probe().series) {
+    nlohmann::json figures = summarize(series.perCall);
+    figures["seconds"] = series.seconds;
+    figures["blocks"] = series.blocks;
+    figures["calls_per_s"] = series.seconds > 0 ? static_cast<double>(series.perCall.size()) / series.seconds : 0.0;
+    probe().results["series"][name] = figures;
+  }
 }
 
 void writeResults() {
   Probe& p = probe();
   if (p.resultsPath.empty()) return;
+  summarizeSeries();
   std::ofstream(p.resultsPath + ".tmp") << p.results.dump(1) << "\n";
   std::rename((p.resultsPath + ".tmp").c_str(), p.resultsPath.c_str());
   p.written = true;
@@ -221,10 +242,10 @@ std::string answer(std::string_view command) {
   if (command.starts_with("begin:")) {
     p.seriesName = std::string(rest("begin:"));
     p.arrivals.clear();
-    p.arrivals.reserve(20000);
+    p.arrivals.reserve(10000);
     p.recording = true;
   } else if (command == "end") {
-    endSeries();
+    endBlock();
   } else if (command.starts_with("arrived:")) {
     noteArrival(rest("arrived:"));
   } else if (command == "notify-status") {

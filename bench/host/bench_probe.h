@@ -7,7 +7,8 @@
 // Commands (answered with "ok" unless said otherwise):
 //   raw                  answered at once with a reply the size of getVolume's:
 //                        the channel with no dispatch behind it
-//   begin:NAME / end     every prompt between them is a timed call of series NAME
+//   begin:NAME / end     every prompt between them is a timed call of series NAME;
+//                        a series may be timed in several such blocks
 //   notify:MODE:COUNT:US three threads post COUNT page scripts benchArrived(t, seq);
 //                        MODE is burst (queuePageScript at once), paced (one post
 //                        per thread every US microseconds) or post (postPageScript)

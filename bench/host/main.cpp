@@ -7,6 +7,7 @@
 #include "app/players.h"
 #include "app/win_main.h"
 #include "bench/host/bench_probe.h"
+#include "bench/host/draw_timing.h"
 #include "platform/screen/screen_mirror.h"
 #include "platform/window_tree.h"
 
@@ -14,6 +15,7 @@ int main() {
   if (!platform::screen::attach()) return 2;  // the page is the benchmark: no display, nothing to measure
   const char* results = std::getenv("ZELVO_BENCH_RESULTS");
   bench::installProbe(results ? results : "");
+  if (const char* drawTimes = std::getenv("ZELVO_BENCH_DRAW_TIMES")) bench::installDrawTiming(drawTimes);
   setBrowserStarter(startBrowserCreation);
   const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
   bench::finishProbe();
