@@ -96,8 +96,12 @@ class VlcEngineTest : public ::testing::Test {
     });
     {
       std::unique_lock lock(signal->mutex);
-      signal->arrived.wait_for(lock, std::chrono::seconds(20),
-                               [&] { return surface->latestFrame().serial > after; });
+      // A picture, not the clearing of one: libvlc may close and reopen its
+      // video output while a stream starts (a hardware decoder tried and dropped).
+      signal->arrived.wait_for(lock, std::chrono::seconds(20), [&] {
+        const VideoSurface::FrameInfo info = surface->latestFrame();
+        return info.serial > after && info.width > 0;
+      });
     }
     surface->setFrameListener(nullptr);
     return surface->latestFrame();
