@@ -73,13 +73,19 @@ class BrowserProgramTest(unittest.TestCase):
                 try:
                     run.result("playing")
                     window = run.main_window()
-                    first = run.window_picture(window)
-                    self.assertEqual(first.pixel(140, 100), (255, 0, 0))  # the page's panel
                     video = lambda picture: picture.region(300, 200, 400, 300)
-                    # Where the page is transparent the video shows: bright, coloured, moving.
-                    colours = set(video(first))
-                    self.assertGreater(len(colours), 20)
-                    self.assertGreater(sum(map(sum, colours)) / len(colours), 90)
+                    pictures = []
+
+                    def page_over_video():
+                        # The page's red panel, and where the page is transparent the video:
+                        # bright and coloured. A loaded machine may paint either late.
+                        picture = run.window_picture(window)
+                        pictures.append(picture)
+                        colours = set(video(picture))
+                        return (picture.pixel(140, 100) == (255, 0, 0) and len(colours) > 20
+                                and sum(map(sum, colours)) / len(colours) > 90)
+                    wait_until(page_over_video, "the page's panel over the video", timeout=60)
+                    first = pictures[-1]
                     wait_until(lambda: video(run.window_picture(window)) != video(first), "the picture to move")
                 finally:
                     run.stop()

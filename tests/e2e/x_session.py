@@ -23,7 +23,14 @@ class XSession:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0, "window manager")
+        try:
+            # A loaded machine (other tests, builds) can take a while to start them.
+            wait_until(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0, "window manager",
+                       timeout=90)
+        except BaseException:
+            # Left running they would keep the test runner waiting on their output.
+            self.__exit__(None, None, None)
+            raise
         return self
 
     def __exit__(self, *exc):
