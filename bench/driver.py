@@ -391,7 +391,22 @@ def table(facts, figures):
         raw = series["raw"]
         add(f"| 1 bridge | raw channel (prompt answered, no dispatch), {raw['count']:,} calls: calls/s; median / p99 per call "
             f"| {fmt(raw['calls_per_s'], 0)}; {fmt(raw['median_us'])} / {fmt(raw['p99_us'])} µs | — | — | — |")
+        sched = [(name, series[key]) for name, key in (("raw", "raw"), ("dispatch VLC", "dispatch-vlc"),
+                                                        ("proxy VLC", "proxy-vlc"), ("dispatch mpv", "dispatch-mpv"),
+                                                        ("proxy mpv", "proxy-mpv"))
+                 if key in series and "cpu_us_per_call" in series[key]]
+        if sched:
+            add("| 1 bridge, scheduler's account | per call, all threads of the program and its browser processes: "
+                "on a CPU / runnable but waiting for one | " +
+                "; ".join(f"{n} {fmt(v['cpu_us_per_call'])} / {fmt(v['runqueue_wait_us_per_call'])} µs" for n, v in sched) +
+                " | — | — | — |")
         for engine, label in (("vlc", "VLC"), ("mpv", "mpv")):
+            p = series.get(f"dispatch-{engine}")
+            if p:
+                add(f"| 1 bridge, for the breakdown | a prompt answered by the benchmark with nodeJs's dispatch of getVolume "
+                    f"({label}), no channel checks, no proxy: calls/s; median / p99 per call | {fmt(p['calls_per_s'], 0)}; "
+                    f"{fmt(p['median_us'])} / {fmt(p['p99_us'])} µs | raw {fmt(raw['calls_per_s'], 0)} calls/s "
+                    f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} | — |")
             p = series.get(f"proxy-{engine}")
             if not p:
                 continue
@@ -415,6 +430,11 @@ def table(facts, figures):
             add(f"| 2 notifications, {mode} | post-to-page latency median / p99 / max "
                 f"| {fmt(n['median_us'] / 1000, 2)} / {fmt(n['p99_us'] / 1000, 2)} / {fmt(n['max_us'] / 1000, 2)} ms "
                 f"| — | — | median ≤ 2 ms |")
+            if "cpu_us_per_script" in n:
+                top = sorted(n["threads_cpu"].items(), key=lambda kv: -kv[1]["cpu_us_per_script"])[:4]
+                add(f"| 2 notifications, {mode} | CPU per script delivered, program and browser processes (busiest threads) "
+                    f"| {fmt(n['cpu_us_per_script'])} µs (" +
+                    ", ".join(f"{k} {fmt(v['cpu_us_per_script'])}" for k, v in top) + ") | — | — | — |")
             per_thread = statistics.mean(t["producer_posts_per_s"] for t in n["threads"])
             add(f"| 2 notifications, {mode} | producer throughput: all threads; per thread; page receives "
                 f"| {fmt(n['producer_posts_per_s'], 0)}/s; {fmt(per_thread, 0)}/s; {fmt(n['delivered_per_s'], 0)}/s "
@@ -478,7 +498,7 @@ def main():
         if "host" in only:
             print("bridge and notifications...", file=sys.stderr)
             figures["host"] = run_host(build_out, work, {
-                "calls": args.calls, "blocks": 10, "warmup": 500, "engines": [0, 1],
+                "calls": args.calls, "blocks": 20, "warmup": 500, "engines": [0, 1],
                 "notifyCount": 10000, "pacedMicros": 2000, "pacedMicros2": 5000, "postCount": 600})
         if "playback" in only:
             print("playback...", file=sys.stderr)

@@ -1,5 +1,6 @@
 #include "bench/host/bench_probe.h"
 
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <array>
@@ -10,15 +11,18 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/browser_shell.h"
 #include "app/page_scripts.h"
 #include "bench/host/bench_stats.h"
 #include "platform/text_conversion.h"
+#include "platform/webview/dispatch_call.h"
 
 namespace bench {
 namespace {
@@ -50,12 +54,70 @@ struct Notifications {
   std::vector<std::thread> threads;
 };
 
+// Time on a CPU and time waiting for one (runnable, but another task had the
+// CPU), for every thread of this process and of its children (the browser's
+// processes), from the scheduler's own accounting, by "process/thread" name.
+struct SchedTimes {
+  double runMicros = 0;
+  double waitMicros = 0;
+};
+using SchedByThread = std::map<std::string, SchedTimes>;
+
+std::string firstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+void addTaskTimes(const std::string& process, SchedByThread& all) {
+  const std::string processName = firstLine(process + "/comm");
+  const std::string taskFolder = process + "/task";
+  GDir* tasks = g_dir_open(taskFolder.c_str(), 0, nullptr);
+  if (!tasks) return;
+  while (const char* task = g_dir_read_name(tasks)) {
+    const std::string folder = taskFolder + "/" + task;
+    std::istringstream in(firstLine(folder + "/schedstat"));
+    double run = 0, wait = 0;
+    if (!(in >> run >> wait)) continue;
+    // Threads of one name are summed; the main thread keeps its own line.
+    const std::string thread = folder == taskFolder + "/" + process.substr(process.rfind('/') + 1)
+                                   ? std::string("main")
+                                   : firstLine(folder + "/comm");
+    SchedTimes& t = all[processName + "/" + thread];
+    t.runMicros += run / 1000;
+    t.waitMicros += wait / 1000;
+  }
+  g_dir_close(tasks);
+}
+
+SchedByThread schedTimes() {
+  SchedByThread all;
+  const std::string self = std::to_string(getpid());
+  addTaskTimes("/proc/" + self, all);
+  GDir* processes = g_dir_open("/proc", 0, nullptr);
+  if (!processes) return all;
+  while (const char* pid = g_dir_read_name(processes)) {
+    if (pid[0] < '0' || pid[0] > '9') continue;
+    const std::string line = firstLine(std::string("/proc/") + pid + "/stat");
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 2));
+    std::string state, parent;
+    fields >> state >> parent;
+    if (parent == self) addTaskTimes(std::string("/proc/") + pid, all);
+  }
+  g_dir_close(processes);
+  return all;
+}
+
 // A series may be timed in several blocks (the page interleaves its loops,
 // so that a change in the machine's load falls on every series alike).
 struct Series {
   std::vector<double> perCall;  // microseconds
   double seconds = 0;
   int blocks = 0;
+  SchedByThread sched;  // summed over the series' blocks
 };
 
 struct Probe {
@@ -64,6 +126,8 @@ struct Probe {
   bool recording = false;
   std::string seriesName;
   std::vector<Clock::time_point> arrivals;
+  SchedByThread blockStart;
+  SchedByThread notifyStart;
   std::map<std::string, Series> series;
   nlohmann::json results = nlohmann::json::object();
   std::unique_ptr<Notifications> notify;
@@ -107,16 +171,16 @@ void produce(Notifications* n, int thread) {
   n->producersDone.fetch_add(1);
 }
 
-void startNotifications(std::string_view spec) {
+void startNotifications(std::string_view args) {
   // MODE:COUNT:PERIOD_US
-  const auto first = spec.find(':'), second = spec.find(':', first + 1);
+  const auto first = args.find(':'), second = args.find(':', first + 1);
   auto n = std::make_unique<Notifications>();
-  const std::string_view mode = spec.substr(0, first);
+  const std::string_view mode = args.substr(0, first);
   n->mode = mode.starts_with("paced") ? Notifications::Mode::paced
             : mode == "post" ? Notifications::Mode::post
                              : Notifications::Mode::burst;
-  const int total = number(spec.substr(first + 1, second - first - 1));
-  n->period = std::chrono::microseconds(number(spec.substr(second + 1)));
+  const int total = number(args.substr(first + 1, second - first - 1));
+  n->period = std::chrono::microseconds(number(args.substr(second + 1)));
   for (int t = 0; t < kProducers; ++t) {
     n->counts[t] = total / kProducers + (t < total % kProducers ? 1 : 0);
     n->posted[t].resize(n->counts[t]);
@@ -126,14 +190,15 @@ void startNotifications(std::string_view spec) {
   probe().results["notify_mode"][std::string(mode)] = true;
   Notifications* raw = n.get();
   probe().notify = std::move(n);
+  probe().notifyStart = schedTimes();
   for (int t = 0; t < kProducers; ++t) raw->threads.emplace_back(produce, raw, t);
 }
 
-void noteArrival(std::string_view spec) {
+void noteArrival(std::string_view args) {
   Notifications* n = probe().notify.get();
   if (!n) return;
-  const auto colon = spec.find(':');
-  const int t = number(spec.substr(0, colon)), seq = number(spec.substr(colon + 1));
+  const auto colon = args.find(':');
+  const int t = number(args.substr(0, colon)), seq = number(args.substr(colon + 1));
   if (t < 0 || t >= kProducers || seq < 0 || seq >= n->counts[t]) return;
   if (n->seen[t][seq]) {
     ++n->duplicates;
@@ -162,6 +227,7 @@ std::string notifyStatus() {
 void endNotifications(const std::string& name) {
   std::unique_ptr<Notifications> n = std::move(probe().notify);
   if (!n) return;
+  const SchedByThread schedEnd = schedTimes();
   for (auto& thread : n->threads) thread.join();
   std::vector<double> latencies;
   int posted = 0;
@@ -198,6 +264,20 @@ void endNotifications(const std::string& name) {
   figures["producer_seconds"] = producing;
   figures["producer_posts_per_s"] = producing > 0 ? posted / producing : 0.0;
   figures["delivered_per_s"] = delivering > 0 ? n->arrivedCount / delivering : 0.0;
+  // CPU per script delivered, by thread, over the whole run (the page's
+  // status polls included).
+  nlohmann::json threads = nlohmann::json::object();
+  double run = 0;
+  const double scripts = n->arrivedCount > 0 ? n->arrivedCount : 1;
+  for (const auto& [thread, now] : schedEnd) {
+    const auto before = probe().notifyStart.find(thread);
+    const double used = now.runMicros - (before == probe().notifyStart.end() ? 0 : before->second.runMicros);
+    const double waited = now.waitMicros - (before == probe().notifyStart.end() ? 0 : before->second.waitMicros);
+    run += used;
+    if (used / scripts >= 1.0) threads[thread] = {{"cpu_us_per_script", used / scripts}, {"wait_us_per_script", waited / scripts}};
+  }
+  figures["cpu_us_per_script"] = run / scripts;
+  figures["threads_cpu"] = threads;
   probe().results["notify"][name] = figures;
 }
 
@@ -213,6 +293,12 @@ void endBlock() {
     series.seconds += std::chrono::duration<double>(p.arrivals.back() - p.arrivals.front()).count();
   }
   ++series.blocks;
+  for (const auto& [thread, now] : schedTimes()) {
+    const auto before = p.blockStart.find(thread);
+    SchedTimes& sum = series.sched[thread];
+    sum.runMicros += now.runMicros - (before == p.blockStart.end() ? 0 : before->second.runMicros);
+    sum.waitMicros += now.waitMicros - (before == p.blockStart.end() ? 0 : before->second.waitMicros);
+  }
   p.arrivals.clear();
 }
 
@@ -222,6 +308,17 @@ void summarizeSeries() {
     figures["seconds"] = series.seconds;
     figures["blocks"] = series.blocks;
     figures["calls_per_s"] = series.seconds > 0 ? static_cast<double>(series.perCall.size()) / series.seconds : 0.0;
+    const double calls = series.perCall.empty() ? 1.0 : static_cast<double>(series.perCall.size());
+    double run = 0, wait = 0;
+    nlohmann::json threads = nlohmann::json::object();
+    for (const auto& [thread, t] : series.sched) {
+      run += t.runMicros, wait += t.waitMicros;
+      if (t.runMicros / calls >= 1.0) threads[thread] = {{"cpu_us_per_call", t.runMicros / calls},
+                                                         {"wait_us_per_call", t.waitMicros / calls}};
+    }
+    figures["cpu_us_per_call"] = run / calls;
+    figures["runqueue_wait_us_per_call"] = wait / calls;
+    figures["threads"] = threads;
     probe().results["series"][name] = figures;
   }
 }
@@ -235,14 +332,28 @@ void writeResults() {
   p.written = true;
 }
 
+// The host object's dispatch as the channel does it (request JSON in, reply
+// JSON out), without the channel's checks and without the page's proxy.
+std::string dispatchToHostObject(std::string_view requestText) {
+  IDispatch* object = browserShell().hostObject ? static_cast<IDispatch*>(browserShell().hostObject.get()) : nullptr;
+  if (!object) return R"({"ok":false})";
+  const nlohmann::json request = nlohmann::json::parse(requestText, nullptr, false);
+  const nlohmann::json reply = platform::webview::serveRequest(object, request, [](std::int64_t) -> IDispatch* {
+    return nullptr;
+  });
+  return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string answer(std::string_view command) {
   Probe& p = probe();
   auto rest = [&](std::string_view head) { return command.substr(head.size()); };
   if (command == "raw") return kRawReply;
+  if (command.starts_with("dispatch:")) return dispatchToHostObject(rest("dispatch:"));
   if (command.starts_with("begin:")) {
     p.seriesName = std::string(rest("begin:"));
     p.arrivals.clear();
     p.arrivals.reserve(10000);
+    p.blockStart = schedTimes();
     p.recording = true;
   } else if (command == "end") {
     endBlock();

@@ -7,6 +7,9 @@
 // Commands (answered with "ok" unless said otherwise):
 //   raw                  answered at once with a reply the size of getVolume's:
 //                        the channel with no dispatch behind it
+//   dispatch:JSON        a request of the page's proxy served by nodeJs through
+//                        serveRequest, answered by us: dispatch without the
+//                        channel's checks and without the proxy's own steps
 //   begin:NAME / end     every prompt between them is a timed call of series NAME;
 //                        a series may be timed in several such blocks
 //   notify:MODE:COUNT:US three threads post COUNT page scripts benchArrived(t, seq);
