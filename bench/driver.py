@@ -283,19 +283,25 @@ def measure(subject, settle_s, window_s):
     return figures
 
 
-def run_program_playback(build_out, work, clip, engine, seconds):
+def run_program_playback(build_out, work, clip, engine, seconds, draw_times=False):
     name = "mpv" if engine == 1 else "vlc"
-    subject = Subject(work, "play-" + name)
+    subject = Subject(work, "play-" + name + ("-draw" if draw_times else ""))
     try:
-        program = copy_program(build_out, subject)
+        # The draw timing needs the benchmark's build of the shell; the figures compared are the program's own.
+        program = copy_program(build_out, subject, "zelvo_bench_host" if draw_times else "zelvo")
         shutil.copy(os.path.join(HERE, "pages", "playback.html"), os.path.join(subject.app, "web", "index.html"))
         subject.config({"clip": clip, "engine": engine, "results": subject.results})
         w, h = VIDEO_SIZE
         subject.settings(f"0 0 {w} {h} {'MPV' if engine == 1 else 'VLC'}")
-        subject.start([program])
+        draw_file = os.path.join(subject.results, "draw-times.json")
+        subject.start([program], {"ZELVO_BENCH_DRAW_TIMES": draw_file} if draw_times else None)
         wait_for_file(os.path.join(subject.results, "playing.json"), f"the program playing with {name}", 90, subject)
         figures = measure(subject, 3, seconds)
         figures["window"] = subject.window_size("Zelvo for Windows")
+        if draw_times:
+            time.sleep(2.5)  # the figures are written every two seconds
+            with open(draw_file) as f:
+                figures["draw_times"] = json.load(f)
         return figures
     finally:
         subject.stop()
@@ -462,6 +468,25 @@ def table(facts, figures):
                 f"(X server apart) | {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
                 f"| mpv --vo=x11: {fmt(base['cpu_s'], 2)} s ({fmt(base['x_server_cpu_s'], 2)} s) "
                 f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} | ≤ 1.2 (mpv engine) |")
+        threads = []
+        for key, label in (("program_mpv", "program (mpv)"), ("program_vlc", "program (VLC)"), ("mpv_player_x11", "mpv")):
+            p = play.get(key)
+            if p:
+                top = list(p.get("by_thread", {}).items())[:4]
+                threads.append(f"{label}: " + ", ".join(f"{k} {fmt(v, 2)}" for k, v in top))
+        if threads:
+            add("| 3 playback, busiest threads | CPU s over the window, by process/thread name (unnamed threads "
+                "carry the process's name) | " + "; ".join(threads) + " | — | — | — |")
+        dt = (play.get("program_mpv_draw_times") or {}).get("draw_times")
+        if dt:
+            def part(key):
+                v = dt.get(key)
+                return f"{fmt(v['median_us'] / 1000, 2)} ms" if v else "—"
+            frames = dt.get("frame clock paint to after-paint", {}).get("count", 0)
+            add(f"| 3 playback, where the window thread's time goes | per video frame, median (mpv engine, {frames} frames): "
+                f"whole frame painted / the window's draw / of which the web view's draw / the video canvas's draw "
+                f"| {part('frame clock paint to after-paint')} / {part('GtkWindow (its draw function, children included)')} / "
+                f"{part('WebKitWebView (its draw function)')} / {part('GtkDrawingArea')} | — | — | — |")
     idle = figures.get("idle")
     if idle:
         p, b = idle["program"], idle["plain"]
@@ -506,6 +531,7 @@ def main():
             play["program_mpv"] = run_program_playback(build_out, work, clip, 1, args.seconds)
             play["mpv_player_x11"] = run_mpv_player(work, clip, args.seconds, "x11")
             play["program_vlc"] = run_program_playback(build_out, work, clip, 0, args.seconds)
+            play["program_mpv_draw_times"] = run_program_playback(build_out, work, clip, 1, 10, draw_times=True)
             figures["playback"] = play
         if "idle" in only:
             print("idle...", file=sys.stderr)
