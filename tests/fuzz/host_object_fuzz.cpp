@@ -205,6 +205,8 @@ void oneCall(FuzzedDataProvider& input, HostObjectNodeJs* host, VariantMaker& ma
   const auto count = input.ConsumeIntegralInRange<UINT>(0, 6);
   std::vector<VARIANT> arguments;
   for (UINT i = 0; i < count; ++i) arguments.push_back(maker.argument());  // copies: the maker keeps ownership
+  // Any VARIANT may also travel the other way, as an argument of a page function.
+  for (const VARIANT& argument : arguments) checkTravelsToPage(argument);
   std::vector<DISPID> named;
   const auto namedCount = input.ConsumeIntegralInRange<UINT>(0, (flags & DISPATCH_PROPERTYPUT) ? 2 : 1);
   for (UINT i = 0; i < namedCount; ++i) {
