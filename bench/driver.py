@@ -356,6 +356,21 @@ def run_plain_idle(build_out, work, seconds):
         subject.stop()
 
 
+def combine_rounds(rounds):
+    """One subject's rounds as one: CPU seconds per round (their mean), threads summed likewise."""
+    n = len(rounds)
+    combined = dict(rounds[-1])
+    for key in ("seconds", "cpu_s", "x_server_cpu_s"):
+        combined[key] = round(sum(r[key] for r in rounds) / n, 2)
+    threads = {}
+    for r in rounds:
+        for name, used in r["by_thread"].items():
+            threads[name] = threads.get(name, 0) + used / n
+    combined["by_thread"] = {k: round(v, 2) for k, v in sorted(threads.items(), key=lambda kv: -kv[1])}
+    combined["cpu_s_by_round"] = [r["cpu_s"] for r in rounds]
+    return combined
+
+
 # ---------------------------------------------------------------- facts and table
 
 def package_version(name):
@@ -412,14 +427,16 @@ def table(facts, figures):
                 add(f"| 1 bridge, for the breakdown | a prompt answered by the benchmark with nodeJs's dispatch of getVolume "
                     f"({label}), no channel checks, no proxy: calls/s; median / p99 per call | {fmt(p['calls_per_s'], 0)}; "
                     f"{fmt(p['median_us'])} / {fmt(p['p99_us'])} µs | raw {fmt(raw['calls_per_s'], 0)} calls/s "
-                    f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} | — |")
+                    f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} "
+                    f"({fmt(ratio(raw['median_us'], p['median_us']), 2)}) | — |")
             p = series.get(f"proxy-{engine}")
             if not p:
                 continue
             add(f"| 1 bridge | `nodeJs.getVolume()` through the sync proxy ({label} selected), {p['count']:,} calls: "
                 f"calls/s; median / p99 per call | {fmt(p['calls_per_s'], 0)}; {fmt(p['median_us'])} / "
                 f"{fmt(p['p99_us'])} µs | raw {fmt(raw['calls_per_s'], 0)} calls/s "
-                f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} | ≥ 7,000 calls/s, ≥ 0.9 |")
+                f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} "
+                f"({fmt(ratio(raw['median_us'], p['median_us']), 2)}) | ≥ 7,000 calls/s, ≥ 0.9 |")
         for mode, label in (("burst", "queuePageScript, 3 threads as fast as they can"),
                             ("paced", "queuePageScript, 3 threads each posting every %s µs"),
                             ("paced2", "queuePageScript, 3 threads each posting every %s µs"),
@@ -464,10 +481,13 @@ def table(facts, figures):
             p = play.get(key)
             if not p:
                 continue
-            add(f"| 3 playback {play['seconds']} s, 720p h264 | {label}, minimal page: CPU s of its process tree "
-                f"(X server apart) | {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
+            per_round = " ".join(fmt(ratio(a, b), 2) for a, b in zip(p.get("cpu_s_by_round", []),
+                                                                    base.get("cpu_s_by_round", [])))
+            add(f"| 3 playback {play['seconds']} s, 720p h264, mean of {len(play.get('rounds', [1]))} rounds "
+                f"| {label}, minimal page: CPU s of its process tree (the X server's apart) "
+                f"| {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
                 f"| mpv --vo=x11: {fmt(base['cpu_s'], 2)} s ({fmt(base['x_server_cpu_s'], 2)} s) "
-                f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} | ≤ 1.2 (mpv engine) |")
+                f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} (rounds: {per_round}) | ≤ 1.2 |")
         threads = []
         for key, label in (("program_mpv", "program (mpv)"), ("program_vlc", "program (VLC)"), ("mpv_player_x11", "mpv")):
             p = play.get(key)
@@ -508,6 +528,7 @@ def main():
     parser.add_argument("--only", default="dispatch,host,playback,idle")
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--calls", type=int, default=5000)
+    parser.add_argument("--play-rounds", type=int, default=2)
     parser.add_argument("--json")
     args = parser.parse_args()
     build_out = os.path.join(os.path.abspath(args.build), "out")
@@ -527,10 +548,16 @@ def main():
                 "notifyCount": 10000, "pacedMicros": 2000, "pacedMicros2": 5000, "postCount": 600})
         if "playback" in only:
             print("playback...", file=sys.stderr)
-            play = {"seconds": args.seconds}
-            play["program_mpv"] = run_program_playback(build_out, work, clip, 1, args.seconds)
-            play["mpv_player_x11"] = run_mpv_player(work, clip, args.seconds, "x11")
-            play["program_vlc"] = run_program_playback(build_out, work, clip, 0, args.seconds)
+            # The subjects take turns, round after round, so that a change of
+            # load on the shared machine falls on each of them alike.
+            play = {"seconds": args.seconds, "rounds": []}
+            for _ in range(args.play_rounds):
+                play["rounds"].append({
+                    "program_mpv": run_program_playback(build_out, work, clip, 1, args.seconds),
+                    "mpv_player_x11": run_mpv_player(work, clip, args.seconds, "x11"),
+                    "program_vlc": run_program_playback(build_out, work, clip, 0, args.seconds)})
+            for key in ("program_mpv", "mpv_player_x11", "program_vlc"):
+                play[key] = combine_rounds([r[key] for r in play["rounds"]])
             play["program_mpv_draw_times"] = run_program_playback(build_out, work, clip, 1, 10, draw_times=True)
             figures["playback"] = play
         if "idle" in only:
