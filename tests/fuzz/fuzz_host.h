@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,8 +13,8 @@
 #include "bridge/host_object_nodejs.h"
 #include "platform/com.h"
 #include "platform/text_conversion.h"
-#include "platform/type_library_file.h"
 #include "platform/type_library.h"
+#include "platform/type_library_file.h"
 #include "platform/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
@@ -132,18 +131,16 @@ struct World {
   std::set<DISPID> denied;
   std::vector<DISPID> allowed;        // every identifier in the library not denied
   platform::typelib::Interface model;  // the library's description of nodeJs
-  int scripts = 0;                     // page scripts the players sent
 };
 
-inline void countScript(std::u16string script) {
-  FUZZ_CHECK(!script.empty() && script.back() == u';');
-}
+// The players' notifications, sent even without an engine, are whole statements.
+inline void checkScript(std::u16string script) { FUZZ_CHECK(!script.empty() && script.back() == u';'); }
 
 template <typename Player>
 EnginePlayers makePlayers(HWND mainWindow, HWND pipWindow) {
   EnginePlayers players{std::make_unique<Player>(mainWindow, u""), std::make_unique<Player>(pipWindow, u"_pip")};
   for (Player_WebWiew* p : {players.main.get(), players.pip.get()}) {
-    p->scriptCallback = &countScript;
+    p->scriptCallback = &checkScript;
     CreateWindowExA(0, p->getName().c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 180, p->videoWindow, nullptr,
                     nullptr, nullptr);
   }
