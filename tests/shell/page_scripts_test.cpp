@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "platform/text_conversion.h"
 #include "platform/window_tree.h"
+#include "tests/support/data_home.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class RecordingBrowser : public BrowserView {
 class PageScriptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXA wc;
+    WNDCLASSEXA wc{};
     wc.lpfnWndProc = WndProc;
     wc.lpszClassName = "PageScriptsTest";
     RegisterClassExA(&wc);
@@ -33,7 +34,11 @@ class PageScriptsTest : public ::testing::Test {
   }
   void TearDown() override {
     shell().browser = nullptr;
+    // The main window procedure ends the loop when its window goes: take that
+    // quit here, or the next test's loop would end before it began.
     DestroyWindow(shell().mainWindow);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
   }
 
   // Serves the queue as the window thread does until done() holds.
@@ -43,6 +48,7 @@ class PageScriptsTest : public ::testing::Test {
     while (!done() && GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
   }
 
+  testing_support::DataHome home;  // the window procedure writes the settings when its window goes
   RecordingBrowser browser;
 };
 
