@@ -187,7 +187,6 @@ void startNotifications(std::string_view args) {
     n->arrived[t].resize(n->counts[t]);
     n->seen[t].assign(n->counts[t], 0);
   }
-  probe().results["notify_mode"][std::string(mode)] = true;
   Notifications* raw = n.get();
   probe().notify = std::move(n);
   probe().notifyStart = schedTimes();
