@@ -70,6 +70,10 @@ gboolean timedDraw(GtkWidget* widget, cairo_t* cr) {
   for (GType type = G_OBJECT_TYPE(widget); type; type = g_type_parent(type)) {
     const auto found = wrapped().find(type);
     if (found == wrapped().end()) continue;
+    // The experiment of ZELVO_BENCH_SKIP_PAGE_DRAW: what a frame would cost
+    // if the page's layer were not drawn again for every video frame.
+    static const bool skipPage = g_getenv("ZELVO_BENCH_SKIP_PAGE_DRAW") != nullptr;
+    if (skipPage && g_type_is_a(type, WEBKIT_TYPE_WEB_VIEW)) return FALSE;
     const auto start = Clock::now();
     const gboolean result = found->second.original(widget, cr);
     timing().byType[found->second.label].push_back(
