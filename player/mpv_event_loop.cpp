@@ -32,6 +32,7 @@ void MpvEventLoop::handle(const mpv_event& event) {
       player_.notifyPage(notify::stateChangeZero(notify::stopped, player_.playerName));
       break;
     case MPV_EVENT_FILE_LOADED:
+      player_.videoStarted();
       player_.setStateText(notify::playing);
       player_.notifyPage(notify::stateChangeZero(notify::playing, player_.playerName));
       break;

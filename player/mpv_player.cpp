@@ -46,6 +46,10 @@ void MPVPlayer::videoEnded() {
   if (render_) render_->clearPicture();
 }
 
+void MPVPlayer::videoStarted() {
+  if (render_) render_->resumePictures();
+}
+
 // Both threads leave libmpv before the core goes: the event thread is woken
 // out of its wait and joined, the render context is freed first.
 void MPVPlayer::shutDown() {

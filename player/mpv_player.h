@@ -75,6 +75,8 @@ class MPVPlayer : public Player_WebWiew {
 
   // The file ended or was stopped: its last frame leaves the screen.
   void videoEnded();
+  // A file is loaded: its frames show again.
+  void videoStarted();
 
   // The engine's own video window, while the engine exists.
   HWND engineWindow() const { return engineWindow_; }

@@ -48,33 +48,41 @@ void MpvRenderThread::clearPicture() {
   {
     std::lock_guard lock(mutex_);
     clearPending_ = true;
+    hidden_ = true;
   }
   wake_.notify_one();
+}
+
+void MpvRenderThread::resumePictures() {
+  std::lock_guard lock(mutex_);
+  hidden_ = false;
 }
 
 void MpvRenderThread::run() {
   for (;;) {
     bool clear = false;
     bool update = false;
+    bool hidden = false;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return updatePending_ || clearPending_ || stopping_; });
       if (stopping_) return;
       update = std::exchange(updatePending_, false);
       clear = std::exchange(clearPending_, false);
+      hidden = hidden_;
     }
-    if (update && (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME)) renderFrame();
+    if (update && (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME)) renderFrame(hidden);
     if (clear) surface_->clear();
   }
 }
 
-void MpvRenderThread::renderFrame() {
+void MpvRenderThread::renderFrame(bool hidden) {
   RECT area;
   int size[2] = {0, 0};
   if (GetClientRect(window_, &area)) size[0] = area.right, size[1] = area.bottom;
   // mpv waits for each frame it queued to be rendered, so a window without an
   // area still gets its frames drawn, into a scratch buffer nobody shows.
-  const bool visible = size[0] > 0 && size[1] > 0;
+  const bool visible = size[0] > 0 && size[1] > 0 && !hidden;
   if (!visible) size[0] = size[1] = 2;
   std::size_t stride = (static_cast<std::size_t>(size[0]) * 4 + 63) / 64 * 64;
   VideoSurface& target = visible ? *surface_ : scratch_;

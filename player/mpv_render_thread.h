@@ -24,7 +24,10 @@ class MpvRenderThread {
   ~MpvRenderThread();
   // Takes the last frame off the surface, on the render thread, so that no
   // frame of the ended video is published after it.
+  // Until resumePictures, frames mpv still delivers for the ended video are
+  // drawn where nobody sees them.
   void clearPicture();
+  void resumePictures();
   MpvRenderThread(const MpvRenderThread&) = delete;
   MpvRenderThread& operator=(const MpvRenderThread&) = delete;
 
@@ -32,7 +35,7 @@ class MpvRenderThread {
   MpvRenderThread(mpv_render_context* context, HWND window, std::shared_ptr<VideoSurface> surface);
   static void onUpdate(void* self);
   void run();
-  void renderFrame();
+  void renderFrame(bool hidden);
 
   mpv_render_context* context_;
   HWND window_;
@@ -42,6 +45,7 @@ class MpvRenderThread {
   std::condition_variable wake_;
   bool updatePending_ = false;
   bool clearPending_ = false;
+  bool hidden_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };
