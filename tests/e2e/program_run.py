@@ -101,9 +101,14 @@ class ProgramRun:
         return Picture(data, width)
 
     def main_window(self):
-        wait_until(lambda: self.x.run(["xdotool", "search", "--name", "Zelvo for Windows"],
-                                      check=False).stdout.strip(), "the main window", timeout=60)
-        return self.x.output(["xdotool", "search", "--name", "Zelvo for Windows"]).split()[0]
+        found = []
+
+        def search():
+            # One search, kept: a second one can miss the window while the window manager reparents it.
+            found[:] = self.x.run(["xdotool", "search", "--name", "Zelvo for Windows"], check=False).stdout.split()
+            return bool(found)
+        wait_until(search, "the main window", timeout=60)
+        return found[0]
 
     def top_level_windows(self):
         return [line for line in self.x.output(["wmctrl", "-l"]).splitlines() if line.strip()]
