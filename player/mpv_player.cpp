@@ -60,6 +60,7 @@ void MPVPlayer::shutDown() {
   render_.reset();
   if (mpvHandle) mpv_terminate_destroy(mpvHandle);
   mpvHandle = nullptr;
+  knownVolume_ = kVolumeUnknown;
   if (engineWindow_) DestroyWindow(engineWindow_);
   engineWindow_ = nullptr;
 }
@@ -174,10 +175,15 @@ void MPVPlayer::setMute(bool on) { writeFlag("mute", on); }
 
 void MPVPlayer::setVolume(std::int32_t volume) {
   writeInt("volume", static_cast<std::uint32_t>(volume));
+  knownVolume_ = kVolumeUnknown;  // mpv may have refused or limited the value
 }
 
 std::int32_t MPVPlayer::getVolume() {
-  return static_cast<std::int32_t>(readInt("volume").value_or(0));
+  if (const std::int32_t known = knownVolume_; known != kVolumeUnknown) return known;
+  const std::optional<std::int64_t> volume = readInt("volume");
+  if (!volume) return 0;
+  knownVolume_ = static_cast<std::int32_t>(*volume);
+  return static_cast<std::int32_t>(*volume);
 }
 
 std::vector<MpvTrack> MPVPlayer::tracksOfType(const char* type) {

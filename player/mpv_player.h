@@ -5,6 +5,7 @@
 
 #include <mpv/client.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -94,6 +95,10 @@ class MPVPlayer : public Player_WebWiew {
   void command(const char* name, const char* argument = nullptr);
 
   HWND engineWindow_ = nullptr;
+  // Only this player writes mpv's volume, so a value read stays true until
+  // the next write: the page asks for it often and a read waits on mpv's core.
+  static constexpr std::int32_t kVolumeUnknown = -1;
+  std::atomic<std::int32_t> knownVolume_{kVolumeUnknown};
   std::unique_ptr<MpvRenderThread> render_;
   std::thread eventThread_;
   std::thread bitrateThread_;

@@ -120,7 +120,16 @@ TEST_F(MpvEngineTest, VersionAndVolumeComeFromTheEngine) {
   EXPECT_EQ(player->getVersion().rfind("mpv ", 0), 0u) << player->getVersion();
   player->setVolume(35);
   EXPECT_EQ(player->getVolume(), 35);
+  EXPECT_EQ(player->getVolume(), 35);
+  player->setVolume(5000);  // beyond what mpv takes: refused, the old value holds
+  EXPECT_EQ(player->getVolume(), 35);
+  player->setVolume(60);
+  EXPECT_EQ(player->getVolume(), 60);
   EXPECT_EQ(player->getDuration(), 8);
+  player->release();
+  EXPECT_EQ(player->getVolume(), 0);  // no engine, nothing remembered
+  player->initialize();
+  EXPECT_EQ(player->getVolume(), 100);  // a new engine starts at its own default
 }
 
 TEST_F(MpvEngineTest, PictureInPicturePlayerIsReadyWithoutThreadsOrNotifications) {
