@@ -506,7 +506,7 @@ def table(facts, figures):
             add(f"| 3 playback, where the window thread's time goes | per video frame, median (mpv engine, {frames} frames): "
                 f"whole frame painted / the window's draw / of which the web view's draw / the video canvas's draw "
                 f"| {part('frame clock paint to after-paint')} / {part('GtkWindow (its draw function, children included)')} / "
-                f"{part('WebKitWebView (its draw function)')} / {part('GtkDrawingArea')} | — | — | — |")
+                f"{part('web view (its draw function)')} / {part('GtkDrawingArea')} | — | — | — |")
     idle = figures.get("idle")
     if idle:
         p, b = idle["program"], idle["plain"]

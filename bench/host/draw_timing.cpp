@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/host/bench_stats.h"
+#include "platform/webview/layer_cached_view.h"
 
 namespace bench {
 namespace {
@@ -123,7 +124,9 @@ void installDrawTiming(const std::string& path) {
   timing().path = path;
   g_type_class_ref(GTK_TYPE_WIDGET);
   g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, onDrawEmitted, nullptr, nullptr);
-  wrapDraw(WEBKIT_TYPE_WEB_VIEW, "WebKitWebView (its draw function)");
+  // The program's view class, whose draw calls WebKit's when the page changed.
+  // Only one of the two may be wrapped: the wrapper calls the most derived.
+  wrapDraw(platform::webview::layerCachedViewType(), "web view (its draw function)");
   wrapDraw(GTK_TYPE_WINDOW, "GtkWindow (its draw function, children included)");
   g_type_class_ref(GDK_TYPE_FRAME_CLOCK);
   g_signal_add_emission_hook(g_signal_lookup("paint", GDK_TYPE_FRAME_CLOCK), 0, onPaint, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/webview/browser_arguments.h"
 #include "platform/webview/controller.h"
 #include "platform/webview/environment_options.h"
+#include "platform/webview/layer_cached_view.h"
 #include "platform/webview/main_loop_task.h"
 #include "platform/webview/wide_text.h"
 #include "platform/allocators.h"
@@ -31,7 +32,7 @@ WebKitWebContext* makeContext(const std::string& folder) {
 WebKitWebView* makeView(WebKitWebContext* context) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+      g_object_new(layerCachedViewType(), "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);
   return view;
 }
