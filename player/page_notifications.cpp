@@ -1,17 +1,24 @@
 #include "player/page_notifications.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <vector>
 
 #include "platform/text_conversion.h"
 
 namespace notify {
 
+// std::to_chars never reads the locale: GTK adopts the user's at start-up,
+// and a decimal comma would break the numbers of the page's scripts.
 std::string formatFixed(double value, int decimals) {
-  char buffer[512];
-  const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  if (n < 0) return {};
-  return std::string(buffer, static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n)
-                                                                          : sizeof buffer - 1);
+  constexpr std::size_t kLimit = 511;  // the longest text given, as from a 512-byte buffer
+  // A double's exact expansion has at most 1074 decimals: more only adds zeros.
+  const int precision = decimals < 0 ? 6 : std::min(decimals, 1100);
+  std::vector<char> buffer(static_cast<std::size_t>(precision) + 320);
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, precision);
+  if (error != std::errc{}) return {};
+  return std::string(buffer.data(), std::min(static_cast<std::size_t>(end - buffer.data()), kLimit));
 }
 
 std::string cutAfterSecondDecimal(std::string text, std::size_t minDotPosition) {

@@ -14,7 +14,7 @@ inline constexpr std::u16string_view playing = u"playing";
 inline constexpr std::u16string_view paused = u"plaused";
 inline constexpr std::u16string_view stopped = u"stopped";
 
-// printf "%f" and "%.2f" / "%.3f" in the C locale.
+// printf "%f" and "%.2f" / "%.3f" in the C locale, whatever the process's locale.
 std::string formatFixed(double value, int decimals = 6);
 
 // Keeps the text up to the second character after the first '.', when that

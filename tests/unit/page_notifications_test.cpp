@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "platform/text_conversion.h"
 #include "player/mpv_bitrate_reporter.h"
 
@@ -50,6 +56,32 @@ TEST(PageNotifications, FormatFixedUsesTheCLocaleAndGivenDecimals) {
   EXPECT_EQ(notify::formatFixed(25.004, 2), "25.00");
   EXPECT_EQ(notify::formatFixed(23.976, 3), "23.976");
   EXPECT_EQ(notify::formatFixed(1.5), "1.500000");
+  EXPECT_EQ(notify::formatFixed(-0.125, 2), "-0.12");  // printf's rounding: half to even on the exact value
+  EXPECT_EQ(notify::formatFixed(2.5, 0), "2");
+  EXPECT_EQ(notify::formatFixed(1.5, -1), "1.500000");  // a negative precision is none given
+  EXPECT_EQ(notify::formatFixed(1e300, 2).size(), 304u);
+  EXPECT_EQ(notify::formatFixed(0.1, 100000).size(), 511u);  // cut where a 512-byte buffer would end
+}
+
+// GTK takes the user's locale at start-up; a decimal comma must not reach
+// the page's scripts. The comma locale is compiled for the test.
+TEST(PageNotifications, NumbersKeepTheirDotInACommaLocale) {
+  char folder[] = "/tmp/zelvo-locale-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string compile = std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "localedef could not make de_DE.UTF-8";
+  setenv("LOCPATH", folder, 1);
+  ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.2f", 25.0);
+  const std::string fps = notify::formatFixed(25.0, 2);
+  const std::string bitrate = mpvBitrateReportValue(2097152);
+  std::setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(std::string(printed), "25,00");  // the locale did take effect
+  EXPECT_EQ(fps, "25.00");
+  EXPECT_EQ(bitrate, "2.00");
 }
 
 }  // namespace
