@@ -84,7 +84,9 @@ void checkEngineNumbers(double value) {
   FUZZ_CHECK(dot != std::string::npos && two.size() == dot + 3);
   const double read = std::strtod(two.c_str(), nullptr);
   FUZZ_CHECK(std::fabs(read) <= std::fabs(value) + 5e-7 + std::fabs(value) * 1e-15);
-  if (std::fabs(value) < 1e12) FUZZ_CHECK(std::fabs(value - read) < 0.01 + 1e-6);
+  // Off by under a hundredth, plus the rounding of the two decimals read back
+  // (a few units in the last place: 1e-4 near 1e12).
+  if (std::fabs(value) < 1e12) FUZZ_CHECK(std::fabs(value - read) < 0.01 + 1e-6 + std::fabs(value) * 1e-15);
   // VLC's cache fill and kilobits: the whole part.
   const std::string whole = notify::cutBeforeDot(notify::formatFixed(value));
   const std::string_view digits = std::string_view(whole).substr(whole.starts_with("-") ? 1 : 0);
