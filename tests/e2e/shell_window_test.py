@@ -1,13 +1,13 @@
 """The real program under Xvfb and a window manager: placement from the
-settings, the menu bar on Alt, full screen on F11, keep-above on F12, and
-closing as the window manager's close button does."""
-import os
+settings, the menu bar on Alt, full screen on F11, keep-above on F12 (passed on
+by the page, which has the keyboard, as the demo's does), and closing as the
+window manager's close button does."""
 import re
-import subprocess
 import sys
 import unittest
 
-from x_session import XSession, temporary_home, wait_until
+from program_run import ProgramRun
+from x_session import wait_until
 
 PROGRAM = None
 TITLE = "Zelvo for Windows"
@@ -15,29 +15,16 @@ TITLE = "Zelvo for Windows"
 
 class ShellWindowTest(unittest.TestCase):
     def setUp(self):
-        self.home = temporary_home()
-        folder = os.path.join(self.home.name, "zelvo-32")
-        os.makedirs(folder)
-        self.settings = os.path.join(folder, "zelvo.ini")
-        with open(self.settings, "w") as f:
-            f.write("100 80 800 600 MPV")
-        self.x = XSession(1280, 800).__enter__()
-        env = dict(self.x.env, XDG_DATA_HOME=self.home.name)
-        self.program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True)
-        wait_until(lambda: self.x.run(["xdotool", "search", "--name", TITLE], check=False).stdout.strip(),
-                   "the main window")
-        self.window = self.x.output(["xdotool", "search", "--name", TITLE]).split()[0]
+        self.run_ = ProgramRun(PROGRAM, {"index.html": "window_keys.html"}, settings="100 80 800 600 MPV").start()
+        self.x = self.run_.x
+        self.window = self.run_.main_window()
         wait_until(lambda: self.geometry()["size"] == (800, 600), "the window at its size")
+        # Keys sent while the page loads (the program navigates twice) would be lost.
+        self.run_.result("ready")
         self.x.run(["xdotool", "windowactivate", "--sync", self.window])
 
     def tearDown(self):
-        if self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
-        self.program.stdout.close()
-        self.x.__exit__(None, None, None)
-        self.home.cleanup()
+        self.run_.stop()
 
     def geometry(self):
         info = self.x.output(["xwininfo", "-id", self.window])
@@ -85,8 +72,8 @@ class ShellWindowTest(unittest.TestCase):
         self.assertFalse(self.above())
 
         self.x.run(["wmctrl", "-c", TITLE])
-        self.assertEqual(self.program.wait(20), 0, self.program.stdout.read())
-        with open(self.settings) as f:
+        self.assertEqual(self.run_.exit_code(20), 0)
+        with open(self.run_.settings) as f:
             self.assertEqual(f.read(), "100 80 800 600 MPV")
 
 
