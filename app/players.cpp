@@ -46,11 +46,11 @@ void createPlayers(HWND mainWindow) {
 }
 
 BOOL findVideoWindow(HWND child, LPARAM out) {
+  // The picture-in-picture player's video window is there whenever its engine is set up.
+  if (GetParent(child) == shell().pipWindow) return TRUE;
   char className[256];
   const int length = GetClassNameA(child, className, sizeof className);
   const std::string engine = shell().mainPlayer->getName();
-  // The picture-in-picture player's video window is there whenever its engine is set up.
-  if (GetParent(child) == shell().pipWindow) return TRUE;
   if (length < 3 || engine.size() < 3 || std::memcmp(className, engine.data(), 3) != 0) return TRUE;
   *reinterpret_cast<HWND*>(out) = child;
   SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);

@@ -283,6 +283,21 @@ def measure(subject, settle_s, window_s):
     return figures
 
 
+def measure_window(subject, command, title, settle_s, window_s):
+    """Starts command, waits for its window named title, and measures it."""
+    subject.start(command)
+    wait_until(lambda: subject.window_size(title) is not None, f"the window {title!r}", timeout=60)
+    figures = measure(subject, settle_s, window_s)
+    figures["window"] = subject.window_size(title)
+    return figures
+
+
+def copy_demo(build_out, subject):
+    """The demo web application as the build ships it, in place of the subject's web folder."""
+    shutil.rmtree(os.path.join(subject.app, "web"))
+    shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
+
+
 def run_program_playback(build_out, work, clip, engine, seconds, draw_times=False):
     name = "mpv" if engine == 1 else "vlc"
     subject = Subject(work, "play-" + name + ("-draw" if draw_times else ""))
@@ -311,12 +326,8 @@ def run_mpv_player(work, clip, seconds, vo):
     subject = Subject(work, "mpv-" + vo)
     try:
         w, h = VIDEO_SIZE
-        subject.start(["mpv", "--no-config", "--hwdec=no", f"--vo={vo}", f"--geometry={w}x{h}+0+0",
-                       "--title=bench-mpv", "--no-terminal", "--no-osc", clip])
-        wait_until(lambda: subject.window_size("bench-mpv") is not None, "mpv's window", timeout=60)
-        figures = measure(subject, 3, seconds)
-        figures["window"] = subject.window_size("bench-mpv")
-        return figures
+        return measure_window(subject, ["mpv", "--no-config", "--hwdec=no", f"--vo={vo}", f"--geometry={w}x{h}+0+0",
+                                         "--title=bench-mpv", "--no-terminal", "--no-osc", clip], "bench-mpv", 3, seconds)
     finally:
         subject.stop()
 
@@ -327,15 +338,10 @@ def run_program_idle(build_out, work, seconds):
     subject = Subject(work, "idle-program")
     try:
         program = copy_program(build_out, subject)
-        shutil.rmtree(os.path.join(subject.app, "web"))
-        shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
+        copy_demo(build_out, subject)
         w, h = VIDEO_SIZE
         subject.settings(f"0 0 {w} {h} VLC")
-        subject.start([program])
-        wait_until(lambda: subject.window_size("Zelvo for Windows") is not None, "the program's window", timeout=60)
-        figures = measure(subject, 8, seconds)
-        figures["window"] = subject.window_size("Zelvo for Windows")
-        return figures
+        return measure_window(subject, [program], "Zelvo for Windows", 8, seconds)
     finally:
         subject.stop()
 
@@ -343,15 +349,11 @@ def run_program_idle(build_out, work, seconds):
 def run_plain_idle(build_out, work, seconds):
     subject = Subject(work, "idle-plain")
     try:
-        shutil.rmtree(os.path.join(subject.app, "web"))
-        shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
+        copy_demo(build_out, subject)
         w, h = VIDEO_SIZE
-        subject.start([os.path.join(build_out, "zelvo_bench_plain_webkit"),
-                       "file://" + os.path.join(subject.app, "web", "index.html"), str(w), str(h)])
-        wait_until(lambda: subject.window_size("plain webkit") is not None, "the plain window", timeout=60)
-        figures = measure(subject, 8, seconds)
-        figures["window"] = subject.window_size("plain webkit")
-        return figures
+        return measure_window(subject, [os.path.join(build_out, "zelvo_bench_plain_webkit"),
+                                        "file://" + os.path.join(subject.app, "web", "index.html"), str(w), str(h)],
+                              "plain webkit", 8, seconds)
     finally:
         subject.stop()
 

@@ -1,6 +1,7 @@
 #include "browser_fixture.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,25 @@ bool waitFor(const std::function<bool()>& done) {
   }
   g_source_remove(tick);
   return met;
+}
+
+void publishSolidFrame(VideoSurface& surface, unsigned rgb) {
+  constexpr int kSide = 16;
+  std::uint8_t* pixels = surface.beginFrame(kSide, kSide, kSide * 4);
+  for (int i = 0; i < kSide * kSide; ++i) {  // B, G, R, X
+    pixels[i * 4 + 0] = static_cast<std::uint8_t>(rgb), pixels[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+    pixels[i * 4 + 2] = static_cast<std::uint8_t>(rgb >> 16), pixels[i * 4 + 3] = 0;
+  }
+  surface.publishFrame();
+}
+
+unsigned screenPixel(int x, int y) {
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+  if (!shot) return 0xFFFFFFFF;
+  const guchar* p = gdk_pixbuf_get_pixels(shot);
+  const unsigned rgb = (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
+  g_object_unref(shot);
+  return rgb;
 }
 
 void BrowserTest::SetUp() {

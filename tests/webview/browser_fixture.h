@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/video_surface.h"
 #include "platform/webview/webview2.h"
 #include "sample_object.h"
 
@@ -26,6 +28,12 @@ ComRef<ICoreWebView2Environment> sharedEnvironmentForTests();
 
 // Waits, serving the main loop, until done() holds; false after a minute.
 bool waitFor(const std::function<bool()>& done);
+
+// Publishes a small frame of one colour (0xRRGGBB) into surface.
+void publishSolidFrame(VideoSurface& surface, unsigned rgb);
+
+// The screen's colour at (x, y) as 0xRRGGBB.
+unsigned screenPixel(int x, int y);
 
 class BrowserTest : public ::testing::Test {
  protected:

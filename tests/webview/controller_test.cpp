@@ -73,25 +73,9 @@ TEST_F(ControllerTest, DevToolsCacheCallsAreCarriedOut) {
 
 // A red video frame fills the window beneath the browser.
 void paintRedVideo(HWND window) {
-  HWND video = platform::createVideoWindow(window, "mpv");
-  std::shared_ptr<VideoSurface> surface = platform::videoSurfaceOf(video);
+  std::shared_ptr<VideoSurface> surface = platform::videoSurfaceOf(platform::createVideoWindow(window, "mpv"));
   ASSERT_TRUE(surface);
-  constexpr int kSide = 64;
-  std::uint8_t* pixels = surface->beginFrame(kSide, kSide, kSide * 4);
-  for (int i = 0; i < kSide * kSide; ++i) {
-    pixels[i * 4 + 0] = 0, pixels[i * 4 + 1] = 0, pixels[i * 4 + 2] = 255, pixels[i * 4 + 3] = 0;  // B, G, R, X
-  }
-  surface->publishFrame();
-}
-
-// The screen's colour at (x, y) as 0xRRGGBB.
-unsigned screenPixel(int x, int y) {
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
-  if (!shot) return 0xFFFFFFFF;
-  const guchar* p = gdk_pixbuf_get_pixels(shot);
-  const unsigned rgb = (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
-  g_object_unref(shot);
-  return rgb;
+  publishSolidFrame(*surface, 0xFF0000);
 }
 
 TEST_F(ControllerTest, TransparentPageShowsTheVideoBeneath) {

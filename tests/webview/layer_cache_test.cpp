@@ -28,26 +28,6 @@ GtkWidget* viewIn(HWND window) {
   return found;
 }
 
-void publishSolidFrame(VideoSurface& surface, unsigned rgb) {
-  constexpr int kSide = 16;
-  std::uint8_t* pixels = surface.beginFrame(kSide, kSide, kSide * 4);
-  for (int i = 0; i < kSide * kSide; ++i) {
-    pixels[i * 4 + 0] = static_cast<std::uint8_t>(rgb), pixels[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-    pixels[i * 4 + 2] = static_cast<std::uint8_t>(rgb >> 16);
-    pixels[i * 4 + 3] = 0;
-  }
-  surface.publishFrame();
-}
-
-unsigned screenPixel(int x, int y) {
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
-  if (!shot) return 0xFFFFFFFF;
-  const guchar* p = gdk_pixbuf_get_pixels(shot);
-  const unsigned rgb = (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
-  g_object_unref(shot);
-  return rgb;
-}
-
 TEST_F(LayerCacheTest, VideoFramesReuseThePagePictureAndPageChangesShowAtOnce) {
   GtkWidget* view = viewIn(window_);
   ASSERT_TRUE(view);
