@@ -45,6 +45,7 @@ class BrowserProgramTest(unittest.TestCase):
         self.assertEqual(seen["calledBack"], 1)
         self.assertEqual(seen["windowOpen"], "null")
         self.assertEqual(len(run.top_level_windows()), 1)
+        run.tell("windows-counted")
         # quitApp: the window closes, the settings are written with the engine chosen, exit code 0.
         self.assertEqual(run.exit_code(), 0)
         with open(run.settings) as f:

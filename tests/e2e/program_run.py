@@ -89,6 +89,11 @@ class ProgramRun:
         with open(path, encoding="utf-8") as f:
             return json.loads(f.read())
 
+    def tell(self, name):
+        """Writes the word the page waits for with harness.told(name)."""
+        with open(os.path.join(self.results, name + ".txt"), "w") as f:
+            f.write("go\n")
+
     def exit_code(self, timeout=60):
         return self.process.wait(timeout)
 

@@ -22,6 +22,11 @@ const harness = {
       poll();
     });
   },
+  // Resolves once the test has written results/<name>.txt (ProgramRun.tell).
+  told(name) {
+    const path = "/" + window.ZELVO_TEST.results + "/" + name + ".txt";
+    return this.until(() => this.host().readFile(path) !== "", "the test's word " + name);
+  },
   // Runs the test body; a failure is reported as such instead of hanging the test.
   run(body) {
     body().catch((error) => {
