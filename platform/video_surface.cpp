@@ -1,26 +1,20 @@
 #include "platform/video_surface.h"
 
-#include <cstdlib>
-#include <new>
 #include <utility>
-
-void VideoSurface::FreeDeleter::operator()(std::uint8_t* p) const { std::free(p); }
 
 std::uint8_t* VideoSurface::beginFrame(int width, int height, std::size_t stride) {
   // Only the writer touches back_, so no lock is needed to fill it.
   back_.info.width = width;
   back_.info.height = height;
   back_.info.stride = stride;
-  constexpr std::size_t alignment = 64;  // SIMD scalers write whole aligned rows
-  std::size_t needed = stride * static_cast<std::size_t>(height > 0 ? height : 0);
-  needed = (needed + alignment - 1) / alignment * alignment;
-  if (back_.capacity < needed) {
-    auto* bytes = static_cast<std::uint8_t*>(std::aligned_alloc(alignment, needed));
-    if (!bytes) throw std::bad_alloc();
-    back_.bytes.reset(bytes);
-    back_.capacity = needed;
+  const std::size_t needed = stride * static_cast<std::size_t>(height > 0 ? height : 0);
+  if (!back_.memory || back_.memory->size() < needed) {
+    back_.memory.reset();  // the old block goes before the new one is made
+    back_.memory = std::make_unique<FrameMemory>(needed);
   }
-  return back_.bytes.get();
+  back_.info.sharedId = back_.memory->sharedId();
+  back_.info.memorySerial = back_.memory->serial();
+  return back_.memory->bytes();
 }
 
 void VideoSurface::publishFrame() {
@@ -64,7 +58,7 @@ VideoSurface::FrameInfo VideoSurface::latestFrame() const {
 void VideoSurface::readLatestFrame(
     const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const {
   std::lock_guard lock(mutex_);
-  reader(front_.info, front_.bytes.get());
+  reader(front_.info, front_.memory ? front_.memory->bytes() : nullptr);
 }
 
 void VideoSurface::setFrameListener(std::function<void()> listener) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/frame_memory.h"
+
 class VideoSurface {
  public:
   struct FrameInfo {
@@ -16,6 +18,10 @@ class VideoSurface {
     int height = 0;
     std::size_t stride = 0;
     std::uint64_t serial = 0;  // number of frames published so far
+    // The frame's memory (see FrameMemory): its shared segment, -1 for
+    // ordinary memory, and its serial; the pixels start at the memory's start.
+    int sharedId = -1;
+    std::uint64_t memorySerial = 0;
   };
 
   // Writer side: the buffer to draw the next frame into, at least
@@ -41,12 +47,8 @@ class VideoSurface {
   void setFrameListener(std::function<void()> listener);
 
  private:
-  struct FreeDeleter {
-    void operator()(std::uint8_t* p) const;
-  };
   struct Buffer {
-    std::unique_ptr<std::uint8_t, FreeDeleter> bytes;
-    std::size_t capacity = 0;
+    std::unique_ptr<FrameMemory> memory;
     FrameInfo info;
   };
   mutable std::mutex mutex_;

@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/screen/dialogs.h"
 #include "platform/screen/key_codes.h"
+#include "platform/screen/shared_frame_put.h"
 #include "platform/video_surface.h"
 #include "platform/window_messages.h"
 #include "platform/window_tree.h"
@@ -117,12 +118,19 @@ void paintSurface(cairo_t* cr, const VideoSurface& surface, const RECT& area) {
     if (!pixels || info.width <= 0 || info.height <= 0) return;
     const PictureRect place = placePicture(info.width, info.height, scale,
                                            area.right - area.left, area.bottom - area.top);
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_RGB24, info.width, info.height,
-        static_cast<int>(info.stride));
     cairo_save(cr);
     cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
     cairo_clip(cr);
+    // An engine that draws at the window's size (mpv) needs no scaling: its
+    // frame goes to the X server straight from the engine's memory.
+    if (place.width == info.width && place.height == info.height &&
+        putSharedFrame(cr, info, pixels, area.left + place.x, area.top + place.y)) {
+      cairo_restore(cr);
+      return;
+    }
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_RGB24, info.width, info.height,
+        static_cast<int>(info.stride));
     cairo_translate(cr, area.left + place.x, area.top + place.y);
     cairo_scale(cr, place.width / info.width, place.height / info.height);
     cairo_set_source_surface(cr, image, 0, 0);

@@ -76,14 +76,22 @@ bool waitFor(const std::function<bool()>& done) {
   return met;
 }
 
-void publishSolidFrame(VideoSurface& surface, unsigned rgb) {
-  constexpr int kSide = 16;
-  std::uint8_t* pixels = surface.beginFrame(kSide, kSide, kSide * 4);
-  for (int i = 0; i < kSide * kSide; ++i) {  // B, G, R, X
-    pixels[i * 4 + 0] = static_cast<std::uint8_t>(rgb), pixels[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-    pixels[i * 4 + 2] = static_cast<std::uint8_t>(rgb >> 16), pixels[i * 4 + 3] = 0;
+void publishFrame(VideoSurface& surface, int width, int height, const std::function<unsigned(int, int)>& colourAt) {
+  const std::size_t stride = (static_cast<std::size_t>(width) * 4 + 63) / 64 * 64;
+  std::uint8_t* pixels = surface.beginFrame(width, height, stride);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {  // B, G, R, X
+      const unsigned rgb = colourAt(x, y);
+      std::uint8_t* p = pixels + y * stride + x * 4;
+      p[0] = static_cast<std::uint8_t>(rgb), p[1] = static_cast<std::uint8_t>(rgb >> 8);
+      p[2] = static_cast<std::uint8_t>(rgb >> 16), p[3] = 0;
+    }
   }
   surface.publishFrame();
+}
+
+void publishSolidFrame(VideoSurface& surface, unsigned rgb) {
+  publishFrame(surface, 16, 16, [rgb](int, int) { return rgb; });
 }
 
 unsigned screenPixel(int x, int y) {

@@ -1,0 +1,23 @@
+// Puts a video frame that lives in shared memory straight into the X drawable
+// that GTK paints the window into (the MIT-SHM extension): the X server reads
+// the frame where the engine wrote it, where cairo would first copy all of its
+// pixels into a buffer of its own. Window thread only.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "platform/video_surface.h"
+
+namespace platform::screen {
+// Draws the frame unscaled with its top-left corner at (x, y) in cr's user
+// space, inside cr's clip. False when that cannot be done here (no shared
+// memory, a target other than a 24-bit X drawable, a transformed or
+// non-rectangular clip, an X error), and nothing is drawn: paint it with cairo.
+bool putSharedFrame(cairo_t* cr, const VideoSurface::FrameInfo& info, const std::uint8_t* pixels,
+                    double x, double y);
+
+// Frames put so far; lets tests and benchmarks see which way frames went.
+std::uint64_t sharedFramesPut();
+}  // namespace platform::screen
