@@ -8,13 +8,19 @@ std::uint8_t* VideoSurface::beginFrame(int width, int height, std::size_t stride
   back_.info.height = height;
   back_.info.stride = stride;
   const std::size_t needed = stride * static_cast<std::size_t>(height > 0 ? height : 0);
-  if (!back_.memory || back_.memory->size() < needed) {
-    back_.memory.reset();  // the old block goes before the new one is made
-    back_.memory = std::make_unique<FrameMemory>(needed);
+  // A borrowed block may still be being read: the writer moves to its spare
+  // block, or to a new one.
+  auto borrowed = [](const std::shared_ptr<Block>& b) {
+    return b && b->borrowers.load(std::memory_order_acquire) > 0;
+  };
+  if (borrowed(back_.block)) std::swap(back_.block, spare_);
+  if (!back_.block || borrowed(back_.block) || back_.block->memory.size() < needed) {
+    back_.block.reset();  // the old block goes before the new one is made
+    back_.block = std::make_shared<Block>(needed);
   }
-  back_.info.sharedId = back_.memory->sharedId();
-  back_.info.memorySerial = back_.memory->serial();
-  return back_.memory->bytes();
+  back_.info.sharedId = back_.block->memory.sharedId();
+  back_.info.memorySerial = back_.block->memory.serial();
+  return back_.block->memory.bytes();
 }
 
 void VideoSurface::publishFrame() {
@@ -55,10 +61,23 @@ VideoSurface::FrameInfo VideoSurface::latestFrame() const {
   return front_.info;
 }
 
+VideoSurface::BorrowedFrame VideoSurface::borrowLatestFrame() const {
+  std::lock_guard lock(mutex_);
+  if (!front_.block) return BorrowedFrame{front_.info, nullptr};
+  std::shared_ptr<Block> block = front_.block;
+  block->borrowers.fetch_add(1, std::memory_order_relaxed);
+  const FrameMemory* memory = &block->memory;
+  // The last copy of the borrowed frame gives the block back (release: every
+  // read of the borrower comes before the writer's next write into it).
+  return BorrowedFrame{front_.info, std::shared_ptr<const FrameMemory>(memory, [block](const FrameMemory*) {
+                         block->borrowers.fetch_sub(1, std::memory_order_release);
+                       })};
+}
+
 void VideoSurface::readLatestFrame(
     const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const {
   std::lock_guard lock(mutex_);
-  reader(front_.info, front_.memory ? front_.memory->bytes() : nullptr);
+  reader(front_.info, front_.block ? front_.block->memory.bytes() : nullptr);
 }
 
 void VideoSurface::setFrameListener(std::function<void()> listener) {

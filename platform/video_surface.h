@@ -3,6 +3,7 @@
 // reads. Painting is done elsewhere from what this holds.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,16 @@ class VideoSurface {
   void clear();
 
   FrameInfo latestFrame() const;
+
+  // The latest frame with its memory, for a reader that goes on using the
+  // memory after this returns (the X server reads it some time later). The
+  // writer never draws into memory that is still borrowed: it takes other
+  // memory until the borrower lets go.
+  struct BorrowedFrame {
+    FrameInfo info;
+    std::shared_ptr<const FrameMemory> memory;  // null before the first frame
+  };
+  BorrowedFrame borrowLatestFrame() const;
   // Runs reader with the latest frame's pixels while no new frame can replace them.
   void readLatestFrame(const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const;
 
@@ -47,13 +58,21 @@ class VideoSurface {
   void setFrameListener(std::function<void()> listener);
 
  private:
+  // Frame memory with the count of its borrowers, which the writer reads
+  // before drawing into it (acquire: a borrower's last read comes first).
+  struct Block {
+    explicit Block(std::size_t size) : memory(size) {}
+    FrameMemory memory;
+    std::atomic<int> borrowers{0};
+  };
   struct Buffer {
-    std::unique_ptr<FrameMemory> memory;
+    std::shared_ptr<Block> block;
     FrameInfo info;
   };
   mutable std::mutex mutex_;
   Buffer front_;
   Buffer back_;
+  std::shared_ptr<Block> spare_;  // writer only: memory to switch to while back_'s is borrowed
   float scale_ = 0.0f;
   std::uint64_t published_ = 0;
   std::function<void()> listener_;

@@ -112,33 +112,34 @@ void Mirror::syncPending() {
 // --- painting -------------------------------------------------------------
 
 void paintSurface(cairo_t* cr, const VideoSurface& surface, const RECT& area) {
-  // Read before the frame: the surface's lock is held while the frame is read.
   const float scale = surface.pictureScale();
-  surface.readLatestFrame([&](const VideoSurface::FrameInfo& info, const std::uint8_t* pixels) {
-    if (!pixels || info.width <= 0 || info.height <= 0) return;
-    const PictureRect place = placePicture(info.width, info.height, scale,
-                                           area.right - area.left, area.bottom - area.top);
-    cairo_save(cr);
-    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    cairo_clip(cr);
-    // An engine that draws at the window's size (mpv) needs no scaling: its
-    // frame goes to the X server straight from the engine's memory.
-    if (place.width == info.width && place.height == info.height &&
-        putSharedFrame(cr, info, pixels, area.left + place.x, area.top + place.y)) {
-      cairo_restore(cr);
-      return;
-    }
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_RGB24, info.width, info.height,
-        static_cast<int>(info.stride));
-    cairo_translate(cr, area.left + place.x, area.top + place.y);
-    cairo_scale(cr, place.width / info.width, place.height / info.height);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_paint(cr);
+  // Borrowed, the frame cannot change while it is painted, and the engine
+  // need not wait for the paint.
+  const VideoSurface::BorrowedFrame frame = surface.borrowLatestFrame();
+  const VideoSurface::FrameInfo& info = frame.info;
+  if (!frame.memory || info.width <= 0 || info.height <= 0) return;
+  const PictureRect place = placePicture(info.width, info.height, scale, area.right - area.left,
+                                         area.bottom - area.top);
+  cairo_save(cr);
+  cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  cairo_clip(cr);
+  // An engine that draws at the window's size (mpv) needs no scaling: its
+  // frame goes to the X server straight from the engine's memory.
+  if (place.width == info.width && place.height == info.height &&
+      putSharedFrame(cr, frame, area.left + place.x, area.top + place.y)) {
     cairo_restore(cr);
-    cairo_surface_destroy(image);
-  });
+    return;
+  }
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      const_cast<std::uint8_t*>(frame.memory->bytes()), CAIRO_FORMAT_RGB24, info.width, info.height,
+      static_cast<int>(info.stride));
+  cairo_translate(cr, area.left + place.x, area.top + place.y);
+  cairo_scale(cr, place.width / info.width, place.height / info.height);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(image);
 }
 
 void paintEtchedFrame(cairo_t* cr, const RECT& r) {

@@ -8,8 +8,10 @@
 
 #include <bit>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace platform::screen {
@@ -24,6 +26,8 @@ struct Attachment {
   XShmSegmentInfo segment{};
   bool refused = false;  // the server could not use it: such frames go through cairo
   gint64 lastUsed = 0;
+  // Frames put from this segment and not yet read by the server, oldest first.
+  std::deque<std::shared_ptr<const FrameMemory>> inFlight;
 };
 
 // GDK's display, the only one the program opens.
@@ -31,12 +35,27 @@ struct SharedDisplay {
   Display* display = nullptr;
   GdkDisplay* gdkDisplay = nullptr;
   bool usable = false;
+  int completionEvent = 0;
   GC gc = nullptr;
   std::map<std::uint64_t, Attachment> attachments;  // by FrameMemory serial
 };
 
 SharedDisplay* shared = nullptr;
 std::uint64_t putCount = 0;
+
+// The server has read a frame: its memory goes back to the engine.
+GdkFilterReturn onXEvent(GdkXEvent* xevent, GdkEvent*, gpointer) {
+  const auto* event = static_cast<const XEvent*>(xevent);
+  if (!shared || event->type != shared->completionEvent) return GDK_FILTER_CONTINUE;
+  const auto* done = reinterpret_cast<const XShmCompletionEvent*>(event);
+  for (auto& [serial, a] : shared->attachments) {
+    if (a.segment.shmseg == done->shmseg && !a.inFlight.empty()) {
+      a.inFlight.pop_front();
+      break;
+    }
+  }
+  return GDK_FILTER_REMOVE;
+}
 
 SharedDisplay* sharedDisplayFor(Display* display) {
   if (!shared) {
@@ -46,6 +65,10 @@ SharedDisplay* sharedDisplayFor(Display* display) {
     // The frame's bytes go to the server as they are: B, G, R, X in memory.
     shared->usable = shared->gdkDisplay && XShmQueryExtension(display) &&
                      ImageByteOrder(display) == LSBFirst && std::endian::native == std::endian::little;
+    if (shared->usable) {
+      shared->completionEvent = XShmGetEventBase(display) + ShmCompletion;
+      gdk_window_add_filter(nullptr, onXEvent, nullptr);
+    }
   }
   return shared->display == display && shared->usable ? shared : nullptr;
 }
@@ -83,13 +106,14 @@ bool visibleParts(cairo_t* cr, double dx, double dy, const XRectangle& frame,
   return ok;
 }
 
-Attachment* attachmentFor(SharedDisplay& d, const VideoSurface::FrameInfo& info, const std::uint8_t* pixels) {
+Attachment* attachmentFor(SharedDisplay& d, const VideoSurface::FrameInfo& info, std::uint8_t* pixels) {
   const gint64 now = g_get_monotonic_time();
   for (auto it = d.attachments.begin(); it != d.attachments.end();) {
     if (it->first == info.memorySerial || now - it->second.lastUsed < kUnusedMicros) {
       ++it;
       continue;
     }
+    // A completion this late will not come; what it would give back goes now.
     if (!it->second.refused) XShmDetach(d.display, &it->second.segment);
     it = d.attachments.erase(it);
   }
@@ -97,7 +121,7 @@ Attachment* attachmentFor(SharedDisplay& d, const VideoSurface::FrameInfo& info,
   a.lastUsed = now;
   if (a.refused || a.segment.shmaddr) return a.refused ? nullptr : &a;
   a.segment.shmid = info.sharedId;
-  a.segment.shmaddr = reinterpret_cast<char*>(const_cast<std::uint8_t*>(pixels));
+  a.segment.shmaddr = reinterpret_cast<char*>(pixels);
   a.segment.readOnly = True;
   gdk_x11_display_error_trap_push(d.gdkDisplay);
   XShmAttach(d.display, &a.segment);
@@ -108,9 +132,11 @@ Attachment* attachmentFor(SharedDisplay& d, const VideoSurface::FrameInfo& info,
 
 }  // namespace
 
-bool putSharedFrame(cairo_t* cr, const VideoSurface::FrameInfo& info, const std::uint8_t* pixels,
-                    double x, double y) {
-  if (info.sharedId < 0 || !pixels || info.width <= 0 || info.height <= 0 || info.stride % 4) return false;
+bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, double x, double y) {
+  const VideoSurface::FrameInfo& info = frame.info;
+  if (info.sharedId < 0 || !frame.memory || info.width <= 0 || info.height <= 0 || info.stride % 4) {
+    return false;
+  }
   cairo_surface_t* target = cairo_get_target(cr);
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB || !isFrameFormat(target)) return false;
   SharedDisplay* d = sharedDisplayFor(cairo_xlib_surface_get_display(target));
@@ -129,13 +155,14 @@ bool putSharedFrame(cairo_t* cr, const VideoSurface::FrameInfo& info, const std:
       !fitsShort(left + info.width) || !fitsShort(top + info.height)) {
     return false;
   }
-  const XRectangle frame{static_cast<short>(left), static_cast<short>(top),
+  const XRectangle place{static_cast<short>(left), static_cast<short>(top),
                          static_cast<unsigned short>(info.width), static_cast<unsigned short>(info.height)};
   std::vector<XRectangle> parts;
-  if (!visibleParts(cr, dx, dy, frame, &parts)) return false;
+  if (!visibleParts(cr, dx, dy, place, &parts)) return false;
   if (parts.empty()) return true;  // nothing of it shows
 
-  Attachment* a = attachmentFor(*d, info, pixels);
+  // The memory is only read, by the server; Xlib's types want it writable.
+  Attachment* a = attachmentFor(*d, info, const_cast<std::uint8_t*>(frame.memory->bytes()));
   if (!a) return false;
   // The image's width is the row length, so that the server steps by stride.
   XImage* image = XShmCreateImage(d->display, cairo_xlib_surface_get_visual(target), 24, ZPixmap,
@@ -144,23 +171,22 @@ bool putSharedFrame(cairo_t* cr, const VideoSurface::FrameInfo& info, const std:
   if (!image) return false;
   const bool wholePixels = image->bits_per_pixel == 32 &&
                            static_cast<std::size_t>(image->bytes_per_line) == info.stride;
-  const Drawable drawable = cairo_xlib_surface_get_drawable(target);
-  if (!d->gc) d->gc = XCreateGC(d->display, drawable, 0, nullptr);
-  bool failed = !wholePixels;
-  if (!failed) {
+  if (wholePixels) {
+    const Drawable drawable = cairo_xlib_surface_get_drawable(target);
+    if (!d->gc) d->gc = XCreateGC(d->display, drawable, 0, nullptr);
     cairo_surface_flush(target);  // what cairo drew goes first
     XSetClipRectangles(d->display, d->gc, 0, 0, parts.data(), static_cast<int>(parts.size()), Unsorted);
+    // The format and the segment were checked above; the completion event
+    // gives the memory back.
     gdk_x11_display_error_trap_push(d->gdkDisplay);
-    XShmPutImage(d->display, drawable, d->gc, image, 0, 0, frame.x, frame.y, frame.width, frame.height, False);
-    // Popping the trap waits for the server, which then has read the frame:
-    // the engine may write into this memory again.
-    failed = gdk_x11_display_error_trap_pop(d->gdkDisplay) != 0;
+    XShmPutImage(d->display, drawable, d->gc, image, 0, 0, place.x, place.y, place.width, place.height, True);
+    gdk_x11_display_error_trap_pop_ignored(d->gdkDisplay);
     cairo_surface_mark_dirty(target);
-    if (failed) a->refused = true;
+    a->inFlight.push_back(frame.memory);
+    ++putCount;
   }
   XFree(image);
-  if (!failed) ++putCount;
-  return !failed;
+  return wholePixels;
 }
 
 std::uint64_t sharedFramesPut() { return putCount; }

@@ -12,11 +12,13 @@
 
 namespace platform::screen {
 // Draws the frame unscaled with its top-left corner at (x, y) in cr's user
-// space, inside cr's clip. False when that cannot be done here (no shared
-// memory, a target other than a 24-bit X drawable, a transformed or
-// non-rectangular clip, an X error), and nothing is drawn: paint it with cairo.
-bool putSharedFrame(cairo_t* cr, const VideoSurface::FrameInfo& info, const std::uint8_t* pixels,
-                    double x, double y);
+// space, inside cr's clip. The frame's memory stays borrowed until the server
+// says it has read it, so the engine draws the next frames elsewhere and the
+// window thread never waits for the server. False when that cannot be done
+// here (no shared memory, a target other than a 24-bit X drawable, a
+// transformed or non-rectangular clip, a server that cannot attach our
+// memory), and nothing is drawn: paint it with cairo.
+bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, double x, double y);
 
 // Frames put so far; lets tests and benchmarks see which way frames went.
 std::uint64_t sharedFramesPut();

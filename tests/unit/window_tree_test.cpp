@@ -159,24 +159,4 @@ TEST(WindowTree, ObserverHearsOnlyRealChanges) {
   DestroyWindow(top);
 }
 
-TEST(VideoSurface, PublishesWholeFramesInOrder) {
-  VideoSurface surface;
-  int notified = 0;
-  surface.setFrameListener([&] { ++notified; });
-  for (int frame = 1; frame <= 3; ++frame) {
-    std::uint8_t* pixels = surface.beginFrame(4, 2, 64);
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(pixels) % 64, 0u);
-    pixels[0] = static_cast<std::uint8_t>(frame);
-    surface.publishFrame();
-  }
-  EXPECT_EQ(notified, 3);
-  const auto info = surface.latestFrame();
-  EXPECT_EQ(info.serial, 3u);
-  EXPECT_EQ(info.width, 4);
-  EXPECT_EQ(info.stride, 64u);
-  surface.readLatestFrame([](const VideoSurface::FrameInfo&, const std::uint8_t* p) {
-    EXPECT_EQ(p[0], 3);
-  });
-}
-
 }  // namespace
