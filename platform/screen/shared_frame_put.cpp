@@ -191,4 +191,12 @@ bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, doubl
 
 std::uint64_t sharedFramesPut() { return putCount; }
 
+std::size_t sharedFramesInFlight() {
+  std::size_t count = 0;
+  if (shared) {
+    for (const auto& [serial, a] : shared->attachments) count += a.inFlight.size();
+  }
+  return count;
+}
+
 }  // namespace platform::screen

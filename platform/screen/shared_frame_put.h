@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/video_surface.h"
@@ -20,6 +21,8 @@ namespace platform::screen {
 // memory), and nothing is drawn: paint it with cairo.
 bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, double x, double y);
 
-// Frames put so far; lets tests and benchmarks see which way frames went.
+// Frames put so far, and those of them the server has not read yet; let tests
+// and benchmarks see which way frames went and that their memory comes back.
 std::uint64_t sharedFramesPut();
+std::size_t sharedFramesInFlight();
 }  // namespace platform::screen

@@ -62,6 +62,8 @@ TEST_F(VideoPaintTest, WindowSizedFramesComeFromSharedMemoryOthersAreScaled) {
   ASSERT_TRUE(quadrantsShow(first));
   EXPECT_EQ(surface->latestFrame().sharedId >= 0, true) << "a window-sized frame lives in shared memory";
   EXPECT_GT(platform::screen::sharedFramesPut(), putBefore);
+  // The server's completion gives the frame's memory back to the engine.
+  EXPECT_TRUE(waitFor([] { return platform::screen::sharedFramesInFlight() == 0; }));
   // The corners: the put is neither shifted nor cut short.
   EXPECT_EQ(at(0, 0), 0xFF0000u);
   EXPECT_EQ(at(w - 1, h - 1), 0xFFFFFFu);
