@@ -72,9 +72,28 @@ void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
   player_.setStateText(notify::playing);
   player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "1"));
   // A full cache starts the picture afresh: the next size is reported again.
+  const bool sized = width_ != 0 && height_ != 0;
   width_ = 0;
   height_ = 0;
   fps_ = 0.0;
+  if (sized) readSizeBack();
+}
+
+// mpv sends no change for a size that stays the same, so after the reset the
+// page would be told 0 x 0 for a picture that plays on: the size mpv shows
+// now is read back and reported again instead. (A size not reported yet comes
+// with its own events, and with the first-size state.)
+void MpvEventLoop::readSizeBack() {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  if (!player_.mpvHandle || mpv_get_property(player_.mpvHandle, "width", MPV_FORMAT_INT64, &width) < 0 ||
+      mpv_get_property(player_.mpvHandle, "height", MPV_FORMAT_INT64, &height) < 0 || width <= 0 ||
+      height <= 0) {
+    return;
+  }
+  width_ = static_cast<std::int32_t>(width);
+  height_ = static_cast<std::int32_t>(height);
+  resolutionChanged_ = true;
 }
 
 void MpvEventLoop::onPause(int flag) {

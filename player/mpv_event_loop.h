@@ -21,6 +21,7 @@ class MpvEventLoop {
  private:
   void onPropertyChange(const mpv_event_property& property);
   void onCacheBuffering(const mpv_event_property& property);
+  void readSizeBack();
   void onPause(int flag);
   // Returns false when the event ends here (first size while the other is 0).
   bool onSize(std::int32_t& size, std::int32_t other, const mpv_event_property& property);

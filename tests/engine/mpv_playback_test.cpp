@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "mpv_engine_fixture.h"
+#include "player/mpv_event_loop.h"
 #include "tests/support/http_file_server.h"
 
 namespace mpv_test {
@@ -11,9 +12,8 @@ namespace {
 TEST_F(MpvEngineTest, TypicalStartSendsLoadSizeResolutionBitrateAndEnd) {
   startClip();
   // the frame rate is mpv's estimate from the frames shown: 25.00 on an idle
-  // machine, a little off under load, but never zero once measured. When the
-  // size comes before the cache is full, the full cache forgets it and the
-  // measured rate is reported with a 0 x 0 size (mpv sends no new size).
+  // machine, a little off under load, but never zero once measured. Every
+  // report carries the clip's size, also after a full cache reset the size.
   const std::regex report(R"(vlc_video_res\((\d+),(\d+),(\d+\.\d\d)\);)");
   auto isSized = [&](const std::string& s) {
     std::smatch m;
@@ -45,7 +45,35 @@ TEST_F(MpvEngineTest, TypicalStartSendsLoadSizeResolutionBitrateAndEnd) {
     if (std::regex_match(s, m, bitrate)) {
       EXPECT_GT(std::stod(m[1].str() + "." + m[2].str()), 0.1) << s;
     }
+    if (std::regex_match(s, m, report)) {
+      EXPECT_TRUE(isSized(s)) << s;
+    }
   }
+}
+
+// A full cache resets the size the event thread knows; mpv sends no new one
+// for the same picture, so the thread reads it back and the page is told the
+// real size again rather than 0 x 0.
+TEST_F(MpvEngineTest, FullCacheReportsTheSizeThatStillPlays) {
+  startClip();
+  ASSERT_TRUE(recorder().waitUntil([](const auto& all) {
+    return std::find(all.begin(), all.end(), "vlc_video_res(320,240,0.00);") != all.end();
+  }));
+  // A second event thread's rules, driven by hand: the size, then the full cache.
+  MpvEventLoop loop(*player);
+  auto change = [&](const char* name, std::int64_t value) {
+    mpv_event_property property{name, MPV_FORMAT_INT64, &value};
+    loop.handle(mpv_event{MPV_EVENT_PROPERTY_CHANGE, 0, 0, &property});
+  };
+  change("width", 320);
+  change("height", 240);
+  recorder().clear();
+  change("cache-buffering-state", 100);
+  const auto all = recorder().scripts();
+  const auto playing = std::find(all.begin(), all.end(), "StateChange('playing', '1');");
+  ASSERT_NE(playing, all.end()) << ::testing::PrintToString(all);
+  EXPECT_NE(std::find(playing, all.end(), "vlc_video_res(320,240,0.00);"), all.end())
+      << ::testing::PrintToString(all);
 }
 
 TEST_F(MpvEngineTest, PlaysAStreamFromAnHttpServer) {
