@@ -72,7 +72,9 @@ void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
   player_.setStateText(notify::playing);
   player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "1"));
   // A full cache starts the picture afresh: the next size is reported again.
-  const bool sized = width_ != 0 && height_ != 0;
+  // Either side of the size may be known already (the cache can fill between
+  // the width and the height events); neither is sent again.
+  const bool sized = width_ != 0 || height_ != 0;
   width_ = 0;
   height_ = 0;
   fps_ = 0.0;

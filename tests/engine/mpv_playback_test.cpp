@@ -59,21 +59,25 @@ TEST_F(MpvEngineTest, FullCacheReportsTheSizeThatStillPlays) {
   ASSERT_TRUE(recorder().waitUntil([](const auto& all) {
     return std::find(all.begin(), all.end(), "vlc_video_res(320,240,0.00);") != all.end();
   }));
-  // A second event thread's rules, driven by hand: the size, then the full cache.
-  MpvEventLoop loop(*player);
-  auto change = [&](const char* name, std::int64_t value) {
-    mpv_event_property property{name, MPV_FORMAT_INT64, &value};
-    loop.handle(mpv_event{MPV_EVENT_PROPERTY_CHANGE, 0, 0, &property});
-  };
-  change("width", 320);
-  change("height", 240);
-  recorder().clear();
-  change("cache-buffering-state", 100);
-  const auto all = recorder().scripts();
-  const auto playing = std::find(all.begin(), all.end(), "StateChange('playing', '1');");
-  ASSERT_NE(playing, all.end()) << ::testing::PrintToString(all);
-  EXPECT_NE(std::find(playing, all.end(), "vlc_video_res(320,240,0.00);"), all.end())
-      << ::testing::PrintToString(all);
+  // A second event thread's rules, driven by hand: the cache fills after both
+  // sides of the size were reported, or between them.
+  for (const bool bothBefore : {false, true}) {
+    MpvEventLoop loop(*player);
+    auto change = [&](const char* name, std::int64_t value) {
+      mpv_event_property property{name, MPV_FORMAT_INT64, &value};
+      loop.handle(mpv_event{MPV_EVENT_PROPERTY_CHANGE, 0, 0, &property});
+    };
+    change("width", 320);
+    if (bothBefore) change("height", 240);
+    recorder().clear();
+    change("cache-buffering-state", 100);
+    if (!bothBefore) change("height", 240);
+    const auto all = recorder().scripts();
+    const auto playing = std::find(all.begin(), all.end(), "StateChange('playing', '1');");
+    ASSERT_NE(playing, all.end()) << ::testing::PrintToString(all);
+    EXPECT_NE(std::find(playing, all.end(), "vlc_video_res(320,240,0.00);"), all.end())
+        << bothBefore << ::testing::PrintToString(all);
+  }
 }
 
 TEST_F(MpvEngineTest, PlaysAStreamFromAnHttpServer) {
