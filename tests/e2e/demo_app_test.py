@@ -16,7 +16,7 @@ import threading
 import time
 import unittest
 
-from x_session import XSession, temporary_home, wait_until
+from x_session import XSession, remove_folder, temporary_home, wait_until
 
 PROGRAM = None
 TITLE = "Zelvo for Windows"
@@ -100,8 +100,8 @@ class DemoAppTest(unittest.TestCase):
         self.server.server_close()
         self.log.close()
         self.shots.cleanup()
-        self.home.cleanup()
-        self.folder.cleanup()
+        remove_folder(self.home)
+        remove_folder(self.folder)
 
     # --- the program and the screen ----------------------------------------
 

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import tempfile
 
-from x_session import XSession, wait_until
+from x_session import XSession, remove_folder, wait_until
 
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 # What the program needs beside itself; the test programs of the build folder are left out.
@@ -71,7 +71,7 @@ class ProgramRun:
             self.output.close()
         if self.x:
             self.x.__exit__(None, None, None)
-        self.folder.cleanup()
+        remove_folder(self.folder)
         return output
 
     def result(self, name, timeout=90):

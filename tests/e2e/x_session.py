@@ -61,5 +61,17 @@ def wait_until(condition, what, timeout=20.0):
     raise AssertionError(f"timed out waiting for {what}")
 
 
+def remove_folder(folder):
+    """Removes a TemporaryDirectory. The browser's helper processes of a program just killed can go on
+    writing into it for a moment, so removal is tried again until they have gone."""
+    def removed():
+        try:
+            folder.cleanup()
+            return True
+        except OSError:
+            return False
+    wait_until(removed, f"{folder.name} removed", timeout=30)
+
+
 def temporary_home():
     return tempfile.TemporaryDirectory(prefix="zelvo-e2e-")
