@@ -86,13 +86,9 @@ void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
 // now is read back and reported again instead. (A size not reported yet comes
 // with its own events, and with the first-size state.)
 void MpvEventLoop::readSizeBack() {
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  if (!player_.mpvHandle || mpv_get_property(player_.mpvHandle, "width", MPV_FORMAT_INT64, &width) < 0 ||
-      mpv_get_property(player_.mpvHandle, "height", MPV_FORMAT_INT64, &height) < 0 || width <= 0 ||
-      height <= 0) {
-    return;
-  }
+  const std::int64_t width = player_.readInt("width").value_or(0);
+  const std::int64_t height = player_.readInt("height").value_or(0);
+  if (width <= 0 || height <= 0) return;
   width_ = static_cast<std::int32_t>(width);
   height_ = static_cast<std::int32_t>(height);
   resolutionChanged_ = true;

@@ -79,6 +79,9 @@ class MPVPlayer : public Player_WebWiew {
   // A file is loaded: its frames show again.
   void videoStarted();
 
+  // An integer property of the engine; none without an engine or value.
+  std::optional<std::int64_t> readInt(const char* name);
+
   // The engine's own video window, while the engine exists.
   HWND engineWindow() const { return engineWindow_; }
 
@@ -89,7 +92,6 @@ class MPVPlayer : public Player_WebWiew {
   void shutDown();
 
   std::vector<struct MpvTrack> tracksOfType(const char* type);
-  std::optional<std::int64_t> readInt(const char* name);
   void writeInt(const char* name, std::int64_t value);
   void writeFlag(const char* name, bool value);
   void command(const char* name, const char* argument = nullptr);
