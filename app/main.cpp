@@ -1,9 +1,9 @@
 // The program's entry point.
-#include "app/browser_shell.h"
+#include "app/browser/browser_shell.h"
 #include "app/players.h"
 #include "app/win_main.h"
 #include "platform/screen/screen_mirror.h"
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 
 int main() {
   // Without a display the window tree runs alone.

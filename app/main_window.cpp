@@ -4,8 +4,8 @@
 #include "settings/settings_file.h"
 #include "app/shell_state.h"
 #include "app/window_actions.h"
-#include "platform/kernel.h"
-#include "platform/window_tree.h"
+#include "platform/system/kernel.h"
+#include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
 
 namespace {

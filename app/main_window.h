@@ -1,6 +1,6 @@
 // The main window's procedure.
 #pragma once
 
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

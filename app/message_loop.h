@@ -1,7 +1,7 @@
 // The main message loop and the video-window check that follows every message.
 #pragma once
 
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 
 // Returns the exit code carried by WM_QUIT.
 int runMessageLoop();

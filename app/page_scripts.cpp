@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/shell_state.h"
-#include "platform/kernel.h"
+#include "platform/system/kernel.h"
 
 namespace {
 // A queue, not one slot: a script posted while another waits must not

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 
 // Queues a page script; every script posted runs once, in the order posted.
 // Callable from any thread; the caller then sleeps 20 ms.

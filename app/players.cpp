@@ -5,7 +5,7 @@
 #include "settings/active_engine.h"
 #include "app/page_scripts.h"
 #include "app/shell_state.h"
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
 

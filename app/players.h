@@ -2,7 +2,7 @@
 // active engine's video window.
 #pragma once
 
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 
 class Player_WebWiew;
 

@@ -2,8 +2,8 @@
 
 #include "app/program_folder.h"
 #include "app/shell_state.h"
-#include "platform/menus.h"
-#include "platform/resources.h"
+#include "platform/window/menus.h"
+#include "platform/window/resources.h"
 
 void registerProgramResources() {
   platform::registerIconResource(kIconResource, programFolder() + "/zelvo.png");

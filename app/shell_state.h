@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/browser_view.h"
-#include "platform/window_messages.h"
+#include "app/browser/browser_view.h"
+#include "platform/window/window_messages.h"
 
 class Player_WebWiew;
 

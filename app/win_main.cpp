@@ -1,14 +1,14 @@
 #include "app/win_main.h"
 
-#include "app/environment_error.h"
+#include "failure/environment_error.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/players.h"
 #include "app/program_resources.h"
 #include "app/shell_state.h"
-#include "platform/message_box.h"
-#include "platform/resources.h"
-#include "platform/window_tree.h"
+#include "platform/window/message_box.h"
+#include "platform/window/resources.h"
+#include "platform/window/window_tree.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The program's start: window, settings, players, browser, message loop.
 #pragma once
 
-#include "platform/hresult.h"
-#include "platform/window_messages.h"
+#include "platform/abi/hresult.h"
+#include "platform/window/window_messages.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, int showCommand);
 

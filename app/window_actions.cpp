@@ -2,7 +2,7 @@
 
 #include "app/players.h"
 #include "app/shell_state.h"
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
 
 namespace {

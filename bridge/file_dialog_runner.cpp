@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "bridge/bridge_state.h"
-#include "platform/file_dialogs.h"
+#include "platform/window/file_dialogs.h"
 #include "settings/path_marker.h"
 
 std::string extensionPattern(std::string_view extensions) {

@@ -2,7 +2,7 @@
 // interface description host_object_nodejs.idl from which "zelvo.tlb" is made.
 #pragma once
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 // {3A14C9C0-BC3E-453F-A314-4CE4A0EC81D8}
 inline constexpr GUID IID_IHostObjectNodeJs = {

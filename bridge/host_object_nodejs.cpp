@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/failure_report.h"
+#include "failure/failure_report.h"
 #include "bridge/bridge_state.h"
 #include "player/player_webwiew.h"
 

@@ -2,7 +2,7 @@
 #include "bridge/bridge_state.h"
 #include "bridge/host_object_nodejs.h"
 #include "bridge/text_boundary.h"
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
 
 HRESULT HostObjectNodeJs::play() {

@@ -1,6 +1,6 @@
 #include "bridge/text_boundary.h"
 
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 
 std::u16string bstrText(BSTR text) {
   if (!text) return {};

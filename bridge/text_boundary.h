@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 // The BSTR's text up to its first zero character, as UTF-8.
 std::string bstrToUtf8(BSTR text);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kernel.h"
+#include "platform/system/kernel.h"
 #include "player/mpv_player.h"
 #include "player/page_notifications.h"
 

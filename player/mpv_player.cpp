@@ -5,10 +5,10 @@
 #include <limits>
 #include <utility>
 
-#include "platform/kernel.h"
-#include "platform/message_box.h"
-#include "platform/video_surface.h"
-#include "platform/window_tree.h"
+#include "platform/system/kernel.h"
+#include "platform/window/message_box.h"
+#include "platform/video/video_surface.h"
+#include "platform/window/window_tree.h"
 #include "player/mpv_bitrate_reporter.h"
 #include "player/mpv_event_loop.h"
 #include "player/mpv_render_thread.h"

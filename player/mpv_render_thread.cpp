@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 
 std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND window,
                                                         std::shared_ptr<VideoSurface> surface) {

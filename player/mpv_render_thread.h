@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/video_surface.h"
-#include "platform/win_types.h"
+#include "platform/video/video_surface.h"
+#include "platform/abi/win_types.h"
 
 class MpvRenderThread {
  public:

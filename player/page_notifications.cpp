@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 
 namespace notify {
 

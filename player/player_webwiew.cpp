@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 
 Player_WebWiew::Player_WebWiew(HWND window, std::u16string name)
     : videoWindow(window), playerName(std::move(name)) {}

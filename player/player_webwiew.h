@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_types.h"
+#include "platform/abi/win_types.h"
 
 // Receives one page script; called from any thread.
 using ScriptCallback = void (*)(std::u16string script);

@@ -2,7 +2,7 @@
 // drive, and the bitrate and video-size reports that come with them.
 #include <string>
 
-#include "platform/kernel.h"
+#include "platform/system/kernel.h"
 #include "player/page_notifications.h"
 #include "player/vlc_player.h"
 

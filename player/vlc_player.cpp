@@ -4,9 +4,9 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/kernel.h"
-#include "platform/message_box.h"
-#include "platform/window_tree.h"
+#include "platform/system/kernel.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window_tree.h"
 #include "player/page_notifications.h"
 #include "player/vlc_video_output.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/video_surface.h"
+#include "platform/video/video_surface.h"
 
 namespace {
 

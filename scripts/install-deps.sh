@@ -12,6 +12,10 @@ packages=(
   ffmpeg xvfb xauth imagemagick xdotool python3
   openbox wmctrl x11-utils
   mpv tesseract-ocr
+  ccache
+  weston libwayland-dev wayland-protocols
+  dbus dbus-x11 playerctl
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "settings/app_data_folder.h"
 
-#include "platform/allocators.h"
-#include "platform/known_folders.h"
+#include "platform/abi/allocators.h"
+#include "platform/system/known_folders.h"
 
 std::u16string appDataFolder() {
   PWSTR path = nullptr;

@@ -3,8 +3,8 @@
 #include <climits>
 #include <vector>
 
-#include "platform/file_version.h"
-#include "platform/module_file.h"
+#include "platform/system/file_version.h"
+#include "platform/system/module_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/win_errors.h"
+#include "platform/abi/win_errors.h"
 
 namespace {
 

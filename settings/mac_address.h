@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/network_adapters.h"
+#include "platform/system/network_adapters.h"
 
 // "Failed to get adapter info. Error code: " + the error when the adapters
 // cannot be listed (232: the machine has none); "" when the first adapter

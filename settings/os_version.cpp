@@ -1,6 +1,6 @@
 #include "settings/os_version.h"
 
-#include "platform/os_release.h"
+#include "platform/system/os_release.h"
 
 std::string osVersionText() {
   // The bitness of the environment the program runs in: a 32-bit build says

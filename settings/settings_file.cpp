@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/text_conversion.h"
-#include "platform/window_tree.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/window/window_tree.h"
 #include "settings/active_engine.h"
 #include "settings/app_data_folder.h"
 #include "settings/settings_record.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/win_types.h"
+#include "platform/abi/win_types.h"
 
 // appDataFolder() + "/zelvo.ini" as UTF-8; empty when there is no folder.
 std::string settingsFilePath();

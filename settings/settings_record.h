@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win_types.h"
+#include "platform/abi/win_types.h"
 
 struct WindowSettings {
   int left = 38;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 #include "settings/path_marker.h"
 
 namespace {

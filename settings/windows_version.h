@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win_types.h"
+#include "platform/abi/win_types.h"
 
 constexpr std::uint16_t PROCESSOR_ARCHITECTURE_INTEL = 0;
 constexpr std::uint16_t PROCESSOR_ARCHITECTURE_ARM = 5;

@@ -18,11 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/browser_shell.h"
+#include "app/browser/browser_shell.h"
 #include "app/page_scripts.h"
 #include "bench/host/bench_stats.h"
-#include "platform/text_conversion.h"
-#include "platform/webview/dispatch_call.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/webview/channel/dispatch_call.h"
 
 namespace bench {
 namespace {

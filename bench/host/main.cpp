@@ -3,13 +3,13 @@
 // of the output folder whose web/index.html is bench/pages/host_bench.html.
 #include <cstdlib>
 
-#include "app/browser_shell.h"
+#include "app/browser/browser_shell.h"
 #include "app/players.h"
 #include "app/win_main.h"
 #include "bench/host/bench_probe.h"
 #include "bench/host/draw_timing.h"
 #include "platform/screen/screen_mirror.h"
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 
 int main() {
   if (!platform::screen::attach()) return 2;  // the page is the benchmark: no display, nothing to measure

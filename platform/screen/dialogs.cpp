@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "platform/file_dialogs.h"
-#include "platform/message_box.h"
+#include "platform/window/file_dialogs.h"
+#include "platform/window/message_box.h"
 
 namespace platform::screen {
 namespace {

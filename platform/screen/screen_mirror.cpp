@@ -8,15 +8,15 @@
 #include <mutex>
 #include <set>
 
-#include "platform/menus.h"
-#include "platform/picture_placement.h"
-#include "platform/resources.h"
+#include "platform/window/menus.h"
+#include "platform/video/picture_placement.h"
+#include "platform/window/resources.h"
 #include "platform/screen/dialogs.h"
 #include "platform/screen/key_codes.h"
 #include "platform/screen/shared_frame_put.h"
-#include "platform/video_surface.h"
-#include "platform/window_messages.h"
-#include "platform/window_tree.h"
+#include "platform/video/video_surface.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_tree.h"
 
 namespace platform::screen {
 namespace {

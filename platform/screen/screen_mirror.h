@@ -3,7 +3,7 @@
 // input and window-manager events come back as window messages.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/abi/win_types.h"
 
 typedef struct _GtkWidget GtkWidget;
 

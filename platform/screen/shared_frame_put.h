@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/video_surface.h"
+#include "platform/video/video_surface.h"
 
 namespace platform::screen {
 // Draws the frame unscaled with its top-left corner at (x, y) in cr's user

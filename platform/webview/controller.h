@@ -3,8 +3,8 @@
 // background colour and bounds mode.
 #pragma once
 
-#include "platform/webview/com_object.h"
-#include "platform/webview/webview2_controller.h"
+#include "platform/webview/interface/com_object.h"
+#include "platform/webview/interface/webview2_controller.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;

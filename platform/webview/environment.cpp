@@ -3,15 +3,15 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/screen/screen_mirror.h"
-#include "platform/webview/browser_arguments.h"
+#include "platform/webview/setup/browser_arguments.h"
 #include "platform/webview/controller.h"
-#include "platform/webview/environment_options.h"
+#include "platform/webview/interface/environment_options.h"
 #include "platform/webview/layer_cached_view.h"
 #include "platform/webview/main_loop_task.h"
-#include "platform/webview/wide_text.h"
-#include "platform/allocators.h"
-#include "platform/win_errors.h"
-#include "platform/window_tree.h"
+#include "platform/webview/interface/wide_text.h"
+#include "platform/abi/allocators.h"
+#include "platform/abi/win_errors.h"
+#include "platform/window/window_tree.h"
 
 namespace platform::webview {
 namespace {

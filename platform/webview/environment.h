@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/webview/com_object.h"
-#include "platform/webview/webview2_environment.h"
+#include "platform/webview/interface/com_object.h"
+#include "platform/webview/interface/webview2_environment.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
 

@@ -1,6 +1,6 @@
 #include "platform/webview/event_args.h"
 
-#include "platform/webview/wide_text.h"
+#include "platform/webview/interface/wide_text.h"
 
 namespace platform::webview {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/webview/com_object.h"
-#include "platform/webview/webview2_event_args.h"
+#include "platform/webview/interface/com_object.h"
+#include "platform/webview/interface/webview2_event_args.h"
 
 namespace platform::webview {
 

@@ -1,7 +1,7 @@
 // The error status of a failed navigation, from WebKitGTK's error.
 #pragma once
 
-#include "platform/webview/webview2_types.h"
+#include "platform/webview/interface/webview2_types.h"
 
 typedef struct _GError GError;
 

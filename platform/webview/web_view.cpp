@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/text_conversion.h"
-#include "platform/webview/dev_tools_methods.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/webview/setup/dev_tools_methods.h"
 #include "platform/webview/main_loop_task.h"
-#include "platform/webview/page_bootstrap.h"
-#include "platform/webview/settings.h"
+#include "platform/webview/channel/page_bootstrap.h"
+#include "platform/webview/setup/settings.h"
 #include "platform/webview/web_view_signals.h"
-#include "platform/webview/wide_text.h"
+#include "platform/webview/interface/wide_text.h"
 
 namespace platform::webview {
 namespace {

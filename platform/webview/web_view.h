@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/webview/com_object.h"
-#include "platform/webview/event_list.h"
-#include "platform/webview/host_channel.h"
-#include "platform/webview/view_state.h"
-#include "platform/webview/webview2_core.h"
+#include "platform/webview/interface/com_object.h"
+#include "platform/webview/interface/event_list.h"
+#include "platform/webview/channel/host_channel.h"
+#include "platform/webview/channel/view_state.h"
+#include "platform/webview/interface/webview2_core.h"
 
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;

@@ -2,7 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "platform/webview/page_bootstrap.h"
+#include "platform/webview/channel/page_bootstrap.h"
 #include "platform/webview/web_view.h"
 
 namespace platform::webview {

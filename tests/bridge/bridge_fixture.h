@@ -16,7 +16,7 @@
 #include "app/players.h"
 #include "app/shell_state.h"
 #include "page_caller.h"
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
 #include "settings/active_engine.h"

@@ -2,7 +2,7 @@
 #include "bridge_fixture.h"
 
 #include "bridge/file_dialog_runner.h"
-#include "platform/file_dialogs.h"
+#include "platform/window/file_dialogs.h"
 
 namespace bridge_test {
 namespace {

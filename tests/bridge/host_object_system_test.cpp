@@ -2,7 +2,7 @@
 #include "bridge_fixture.h"
 
 #include "app/window_actions.h"
-#include "platform/menus.h"
+#include "platform/window/menus.h"
 
 namespace bridge_test {
 namespace {

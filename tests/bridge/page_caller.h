@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge/host_object_nodejs.h"
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 
 namespace bridge_test {
 

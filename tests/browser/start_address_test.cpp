@@ -1,12 +1,12 @@
-#include "app/start_address.h"
+#include "app/browser/start_address.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/browser_events.h"
+#include "app/browser/browser_events.h"
 #include "app/program_folder.h"
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 #include "scrambled_sample.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 namespace {
 std::uint32_t bytePrefix(BSTR text) {

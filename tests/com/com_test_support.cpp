@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 #include "tests/com/test_calls.h"
 
 namespace comtest {

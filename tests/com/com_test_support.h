@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 namespace comtest {
 // A VARIANT the test owns: copies copy it, and it is cleared when it goes.

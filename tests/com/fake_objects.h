@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 namespace comtest {
 class FakeDispatch final : public IDispatch {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bridge/host_object_interface.h"
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 #include "tests/com/com_test_support.h"
 #include "tests/com/test_calls.h"
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 namespace {
 struct Case {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/com.h"
+#include "platform/com/com.h"
 
 inline constexpr GUID IID_ITestCalls = {
     0x6C0F5A52, 0x3E4B, 0x4C1D, {0x9A, 0x8E, 0x2B, 0x7F, 0x1D, 0x0C, 0x9E, 0x31}};

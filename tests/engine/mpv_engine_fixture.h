@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel.h"
-#include "platform/window_tree.h"
+#include "platform/system/kernel.h"
+#include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "tests/support/notification_recorder.h"
 #include "tests/support/test_media.h"

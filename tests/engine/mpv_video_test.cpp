@@ -7,7 +7,7 @@
 #include <string>
 
 #include "mpv_engine_fixture.h"
-#include "platform/video_surface.h"
+#include "platform/video/video_surface.h"
 
 namespace mpv_test {
 namespace {

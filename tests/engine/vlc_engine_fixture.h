@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/text_conversion.h"
-#include "platform/video_surface.h"
-#include "platform/window_tree.h"
+#include "platform/window/message_box.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/video/video_surface.h"
+#include "platform/window/window_tree.h"
 #include "player/vlc_player.h"
 #include "tests/support/notification_recorder.h"
 #include "tests/support/test_media.h"

@@ -2,7 +2,7 @@
 // driven with event records as libvlc delivers them.
 #include <gtest/gtest.h>
 
-#include "platform/kernel.h"
+#include "platform/system/kernel.h"
 #include "vlc_engine_fixture.h"
 
 namespace vlc_test {

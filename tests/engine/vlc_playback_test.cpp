@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "platform/kernel.h"
+#include "platform/system/kernel.h"
 #include "vlc_engine_fixture.h"
 
 namespace vlc_test {

@@ -2,7 +2,7 @@
 // slots of a player that has no engine.
 #include <gtest/gtest.h>
 
-#include "platform/kernel.h"
+#include "platform/system/kernel.h"
 #include "vlc_engine_fixture.h"
 
 namespace vlc_test {

@@ -1,4 +1,4 @@
-#include "app/check_failure.h"
+#include "failure/check_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/com_error_text.h"
+#include "failure/com_error_text.h"
 
 #include <gtest/gtest.h>
 
-#include "app/environment_error.h"
-#include "platform/message_box.h"
+#include "failure/environment_error.h"
+#include "platform/window/message_box.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/failure_report.h"
+#include "failure/failure_report.h"
 
 namespace {
 

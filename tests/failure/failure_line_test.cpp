@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/failure_report.h"
-#include "platform/text_conversion.h"
+#include "failure/failure_report.h"
+#include "platform/abi/text_conversion.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <regex>
 
-#include "app/check_failure.h"
-#include "app/failure_report.h"
-#include "app/result_exception.h"
-#include "platform/debug_output.h"
+#include "failure/check_failure.h"
+#include "failure/failure_report.h"
+#include "failure/result_exception.h"
+#include "platform/system/debug_output.h"
 #include "traced_child.h"
 
 namespace {

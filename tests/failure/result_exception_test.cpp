@@ -1,8 +1,8 @@
-#include "app/result_exception.h"
+#include "failure/result_exception.h"
 
 #include <gtest/gtest.h>
 
-#include "app/failure_report.h"
+#include "failure/failure_report.h"
 
 namespace {
 

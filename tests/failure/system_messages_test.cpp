@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/allocators.h"
-#include "platform/format_message.h"
-#include "platform/hresult.h"
-#include "platform/system_messages.h"
-#include "platform/win_errors.h"
+#include "platform/abi/allocators.h"
+#include "platform/system/format_message.h"
+#include "platform/abi/hresult.h"
+#include "platform/system/system_messages.h"
+#include "platform/abi/win_errors.h"
 
 namespace {
 

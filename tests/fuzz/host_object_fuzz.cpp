@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "bridge/text_boundary.h"
-#include "platform/webview/json_variant.h"
+#include "platform/webview/channel/json_variant.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {

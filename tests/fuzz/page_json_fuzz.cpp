@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/webview/dispatch_call.h"
-#include "platform/webview/json_variant.h"
+#include "platform/webview/channel/dispatch_call.h"
+#include "platform/webview/channel/json_variant.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 #include "player/mpv_bitrate_reporter.h"
 #include "player/page_notifications.h"
 #include "tests/fuzz/fuzz_check.h"

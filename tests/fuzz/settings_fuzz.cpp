@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/text_conversion.h"
-#include "platform/window_tree.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/window/window_tree.h"
 #include "settings/active_engine.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/com.h"
-#include "platform/text_conversion.h"
-#include "platform/type_library.h"
-#include "platform/type_library_file.h"
+#include "platform/com/com.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/com/typelib/type_library.h"
+#include "platform/com/typelib/type_library_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/allocators.h"
-#include "platform/known_folders.h"
+#include "platform/abi/allocators.h"
+#include "platform/system/known_folders.h"
 #include "settings_fixtures.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/file_version.h"
-#include "platform/module_file.h"
+#include "platform/system/file_version.h"
+#include "platform/system/module_file.h"
 #include "settings_fixtures.h"
 
 // This test program carries the version resource 2.2.1.0 (tests/CMakeLists.txt).

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "platform/win_errors.h"
+#include "platform/abi/win_errors.h"
 
 namespace {
 

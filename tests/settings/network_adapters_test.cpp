@@ -1,4 +1,4 @@
-#include "platform/network_adapters.h"
+#include "platform/system/network_adapters.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/win_errors.h"
+#include "platform/abi/win_errors.h"
 
 namespace {
 

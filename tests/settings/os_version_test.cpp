@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/os_release.h"
+#include "platform/system/os_release.h"
 #include "settings/windows_version.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 #include "settings/active_engine.h"
 #include "settings_fixtures.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/main_window.h"
 #include "app/shell_state.h"
-#include "platform/text_conversion.h"
-#include "platform/window_tree.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/window/window_tree.h"
 #include "tests/support/data_home.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 
 namespace testing_support {
 

@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "platform/kernel.h"
-#include "platform/window_tree.h"
+#include "platform/system/kernel.h"
+#include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 
 namespace {

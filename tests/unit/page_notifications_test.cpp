@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 #include "player/mpv_bitrate_reporter.h"
 
 namespace {

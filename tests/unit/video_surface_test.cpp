@@ -1,5 +1,5 @@
 // One engine thread writes frames, readers read or borrow the latest one.
-#include "platform/video_surface.h"
+#include "platform/video/video_surface.h"
 
 #include <gtest/gtest.h>
 

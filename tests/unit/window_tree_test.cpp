@@ -1,11 +1,11 @@
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "platform/video_surface.h"
+#include "platform/video/video_surface.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/allocators.h"
-#include "platform/text_conversion.h"
-#include "platform/window_tree.h"
+#include "platform/abi/allocators.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/window/window_tree.h"
 
 namespace webview_test {
 namespace {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/video_surface.h"
-#include "platform/webview/webview2.h"
+#include "platform/video/video_surface.h"
+#include "platform/webview/interface/webview2.h"
 #include "sample_object.h"
 
 namespace webview_test {

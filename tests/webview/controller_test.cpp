@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "browser_fixture.h"
-#include "platform/text_conversion.h"
-#include "platform/video_surface.h"
-#include "platform/window_tree.h"
+#include "platform/abi/text_conversion.h"
+#include "platform/video/video_surface.h"
+#include "platform/window/window_tree.h"
 
 namespace webview_test {
 namespace {

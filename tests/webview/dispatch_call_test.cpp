@@ -3,7 +3,7 @@
 // non-string "op" or "name" threw out of the prompt handler.
 #include <gtest/gtest.h>
 
-#include "platform/webview/dispatch_call.h"
+#include "platform/webview/channel/dispatch_call.h"
 #include "sample_object.h"
 
 namespace webview_test {

@@ -1,8 +1,8 @@
 // Creation requests that cannot be served are refused at once, so the shell
 // can show its box and end with the result.
 #include "browser_fixture.h"
-#include "platform/win_errors.h"
-#include "platform/window_tree.h"
+#include "platform/abi/win_errors.h"
+#include "platform/window/window_tree.h"
 
 namespace webview_test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "browser_fixture.h"
 #include "platform/screen/screen_mirror.h"
-#include "platform/video_surface.h"
+#include "platform/video/video_surface.h"
 #include "platform/webview/layer_cached_view.h"
-#include "platform/window_tree.h"
+#include "platform/window/window_tree.h"
 
 namespace webview_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "browser_fixture.h"
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 
 namespace webview_test {
 namespace {

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "platform/webview/com_object.h"
-#include "platform/webview/com_ref.h"
+#include "platform/webview/interface/com_object.h"
+#include "platform/webview/interface/com_ref.h"
 
 namespace webview_test {
 

@@ -5,10 +5,10 @@
 
 #include "browser_fixture.h"
 #include "platform/screen/shared_frame_put.h"
-#include "platform/video_surface.h"
-#include "platform/webview/webview2.h"
-#include "platform/window_messages.h"
-#include "platform/window_tree.h"
+#include "platform/video/video_surface.h"
+#include "platform/webview/interface/webview2.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_tree.h"
 
 namespace webview_test {
 namespace {

@@ -1,6 +1,6 @@
 // Web messages between the page and the host.
 #include "browser_fixture.h"
-#include "platform/text_conversion.h"
+#include "platform/abi/text_conversion.h"
 
 namespace webview_test {
 namespace {

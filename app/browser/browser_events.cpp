@@ -1,0 +1,94 @@
+#include "app/browser/browser_events.h"
+
+#include "app/browser/browser_shell.h"
+#include "failure/check_failure.h"
+#include "app/page_scripts.h"
+#include "failure/result_exception.h"
+
+using platform::webview::Callback;
+using platform::webview::ComRef;
+
+namespace {
+char16_t lowerAsciiLetter(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// The page reaches nodeJs only while it is the web application itself.
+void offerHostObjectTo(ICoreWebView2& webView, bool isStartAddress) {
+  if (!isStartAddress) {
+    webView.RemoveHostObjectFromScript(u"nodeJs");
+    return;
+  }
+  IDispatch* dispatch = nullptr;
+  throwIfFailed(browserShell().hostObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = VT_DISPATCH;
+  variant.pdispVal = dispatch;
+  webView.AddHostObjectToScript(u"nodeJs", &variant);
+  dispatch->Release();
+}
+
+void makeBackgroundTransparent() {
+  ICoreWebView2Controller2* controller2 = nullptr;
+  throwIfFailed(browserShell().webViewController->QueryInterface(ICoreWebView2Controller2::iid,
+                                                                 reinterpret_cast<void**>(&controller2)));
+  controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{0, 255, 255, 255});
+  controller2->Release();
+}
+}  // namespace
+
+bool sameAddressIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowerAsciiLetter(a[i]) != lowerAsciiLetter(b[i])) return false;
+  }
+  return true;
+}
+
+ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandler(std::u16string startAddress) {
+  return Callback<ICoreWebView2NavigationStartingEventHandler>(
+      [startAddress](ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+        LPWSTR uri = nullptr;
+        args->get_Uri(&uri);
+        const bool isStart = uri && sameAddressIgnoringCase(uri, startAddress);
+        CoTaskMemFree(uri);
+        offerHostObjectTo(*sender, isStart);
+        makeBackgroundTransparent();
+        return S_OK;
+      });
+}
+
+ComRef<ICoreWebView2NavigationCompletedEventHandler> makeNavigationCompletedHandler() {
+  return Callback<ICoreWebView2NavigationCompletedEventHandler>(
+      [](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) -> HRESULT {
+        BOOL success = FALSE;
+        CheckFailure(args->get_IsSuccess(&success));
+        if (!success) {
+          COREWEBVIEW2_WEB_ERROR_STATUS status;
+          CheckFailure(args->get_WebErrorStatus(&status));
+          postPageScript(std::u16string(kKeyForwardingScript));
+        }
+        browserShell().webViewController->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        return S_OK;
+      });
+}
+
+ComRef<ICoreWebView2NewWindowRequestedEventHandler> makeNewWindowRequestedHandler() {
+  return Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+      [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+        args->put_Handled(TRUE);
+        return S_OK;
+      });
+}
+
+ComRef<ICoreWebView2WebMessageReceivedEventHandler> makeWebMessageReceivedHandler() {
+  return Callback<ICoreWebView2WebMessageReceivedEventHandler>(
+      [](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+        LPWSTR text = nullptr;
+        args->TryGetWebMessageAsString(&text);
+        sender->PostWebMessageAsString(text);
+        CoTaskMemFree(text);
+        return S_OK;
+      });
+}

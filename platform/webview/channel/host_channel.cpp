@@ -1,0 +1,106 @@
+#include "platform/webview/channel/host_channel.h"
+
+#include <sys/random.h>
+#include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/webview/channel/dispatch_call.h"
+#include "platform/webview/channel/page_bootstrap.h"
+#include "platform/webview/channel/page_callback.h"
+#include "platform/webview/channel/view_state.h"
+
+namespace platform::webview {
+namespace {
+
+std::string freshSecret() {
+  unsigned char bytes[24];
+  std::size_t filled = 0;
+  while (filled < sizeof bytes) {
+    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got > 0) filled += static_cast<std::size_t>(got);
+  }
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : bytes) text += {digits[b >> 4], digits[b & 15]};
+  return text;
+}
+
+// Addresses compare without their fragment and without regard to the case
+// of ASCII letters, as the shell compares its start address.
+std::string comparable(std::string_view address) {
+  std::string text(address.substr(0, address.find('#')));
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool sameSecret(std::string_view given, const std::string& secret) {
+  if (given.size() != secret.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < given.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ secret[i]);
+  return difference == 0;
+}
+
+}  // namespace
+
+void HostChannel::add(const std::string& name, IDispatch* object, const std::string& address) {
+  objects_[name] = Entry{ComRef<IDispatch>(object), address};
+}
+
+void HostChannel::remove(const std::string& name) { objects_.erase(name); }
+
+void HostChannel::documentCommitted() {
+  ++state_->documentNumber;
+  secret_ = freshSecret();
+  secretTaken_ = false;
+}
+
+bool HostChannel::pageIsAt(const std::string& address) const {
+  const char* uri = webkit_web_view_get_uri(state_->view);
+  return uri && comparable(uri) == comparable(address);
+}
+
+std::string HostChannel::answerHello() {
+  nlohmann::json reply{{"objects", nlohmann::json::array()}, {"webMessages", state_->webMessages}};
+  if (secretTaken_) return reply.dump();
+  secretTaken_ = true;
+  for (const auto& [name, entry] : objects_) {
+    if (pageIsAt(entry.address)) reply["objects"].push_back(name);
+  }
+  if (!reply["objects"].empty()) reply["secret"] = secret_;
+  return reply.dump();
+}
+
+bool HostChannel::answerCall(WebKitScriptDialog* dialog, std::string_view text) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || secret_.empty() || !sameSecret(text.substr(0, colon), secret_)) return false;
+  const nlohmann::json request = nlohmann::json::parse(text.substr(colon + 1), nullptr, false);
+  if (!request.is_object()) return false;
+  const auto found = objects_.find(request.value("object", ""));
+  if (found == objects_.end() || !pageIsAt(found->second.address)) return false;
+  // The object may go away during the call (a nested main loop); keep it.
+  const ComRef<IDispatch> object = found->second.object;
+  const std::weak_ptr<ViewState> state = state_;
+  const nlohmann::json reply = serveRequest(object.get(), request, [state](std::int64_t id) {
+    return makePageCallback(state, id);
+  });
+  webkit_script_dialog_prompt_set_text(dialog, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  return true;
+}
+
+bool HostChannel::serve(WebKitScriptDialog* dialog) {
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return false;
+  const std::string_view message = webkit_script_dialog_get_message(dialog);
+  const std::string_view marker = kCallMarker;
+  if (!message.starts_with(marker)) return false;
+  const std::string_view rest = message.substr(marker.size());
+  if (rest == "hello") {
+    webkit_script_dialog_prompt_set_text(dialog, answerHello().c_str());
+    return true;
+  }
+  return answerCall(dialog, rest);
+}
+
+}  // namespace platform::webview
