@@ -28,12 +28,12 @@ void MpvEventLoop::handle(const mpv_event& event) {
       [[fallthrough]];
     case MPV_EVENT_SHUTDOWN:
     case MPV_EVENT_IDLE:
-      player_.setStateText(notify::stopped);
+      player_.setStateFromEngine(notify::stopped);
       player_.notifyPage(notify::stateChangeZero(notify::stopped, player_.playerName));
       break;
     case MPV_EVENT_FILE_LOADED:
       player_.videoStarted();
-      player_.setStateText(notify::playing);
+      player_.setStateFromEngine(notify::playing);
       player_.notifyPage(notify::stateChangeZero(notify::playing, player_.playerName));
       break;
     default:
@@ -69,7 +69,7 @@ void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
       notify::stateChange(notify::buffering, player_.playerName, std::to_string(bufferPercent_)));
   if (bufferPercent_ != 100) return;
   Sleep(200);
-  player_.setStateText(notify::playing);
+  player_.setStateFromEngine(notify::playing);
   player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "1"));
   // A full cache starts the picture afresh: the next size is reported again.
   // Either side of the size may be known already (the cache can fill between
@@ -96,7 +96,7 @@ void MpvEventLoop::readSizeBack() {
 
 void MpvEventLoop::onPause(int flag) {
   const std::u16string_view word = flag ? notify::paused : notify::playing;
-  player_.setStateText(word);
+  player_.setStateFromEngine(word);
   player_.notifyPage(notify::stateChangeZero(word, player_.playerName));
 }
 
@@ -106,7 +106,7 @@ bool MpvEventLoop::onSize(std::int32_t& size, std::int32_t other,
   resolutionChanged_ = value != size;
   size = value;
   if (other != 0) return true;
-  player_.setStateText(notify::playing);
+  player_.setStateFromEngine(notify::playing);
   player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "2"));
   resolutionChanged_ = false;
   return false;

@@ -132,12 +132,19 @@ void MPVPlayer::pause() { writeFlag("pause", true); }
 
 void MPVPlayer::togglePause() { command("cycle", "pause"); }
 
+void MPVPlayer::setStateFromEngine(std::u16string_view word) {
+  if (stoppedByPage_ && word != notify::stopped) return;
+  setStateText(word);
+}
+
 void MPVPlayer::stop() {
+  stoppedByPage_ = true;
   setStateText(notify::stopped);
   command("stop");
 }
 
 void MPVPlayer::openUrl(const char* url) {
+  stoppedByPage_ = false;
   command("loadfile", url);
   if (mpvHandle) setStateText(notify::buffering);
 }

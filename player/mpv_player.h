@@ -79,6 +79,11 @@ class MPVPlayer : public Player_WebWiew {
   // A file is loaded: its frames show again.
   void videoStarted();
 
+  // The state an engine event reports. After the page's stop, events still
+  // queued for the stopped file (a pause change, a cache that filled during
+  // its pause) leave "stopped" as it is until the page opens the next file.
+  void setStateFromEngine(std::u16string_view word);
+
   // An integer property of the engine; none without an engine or value.
   std::optional<std::int64_t> readInt(const char* name);
 
@@ -101,6 +106,7 @@ class MPVPlayer : public Player_WebWiew {
   // the next write: the page asks for it often and a read waits on mpv's core.
   static constexpr std::int32_t kVolumeUnknown = -1;
   std::atomic<std::int32_t> knownVolume_{kVolumeUnknown};
+  std::atomic<bool> stoppedByPage_{false};
   std::unique_ptr<MpvRenderThread> render_;
   std::thread eventThread_;
   std::thread bitrateThread_;

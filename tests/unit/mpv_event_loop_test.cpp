@@ -107,6 +107,21 @@ TEST_F(MpvEventLoopTest, PauseAndEndEventsSendUnquotedStates) {
                                     "StateChange('stopped',0);"}));
 }
 
+// Events of the stopped file can still be queued when the page stops it (a
+// cache that filled just before); they must not report it as playing again.
+TEST_F(MpvEventLoopTest, EventsQueuedBeforeTheStopLeaveTheStateStopped) {
+  property("width", 320);
+  property("height", 240);
+  player.stop();
+  property("cache-buffering-state", 100);
+  flag("pause", 0);
+  property("width", 640);
+  EXPECT_EQ(player.stateText(), u"stopped");
+  player.openUrl("file:///none");  // no engine: only the state word changes
+  send(MPV_EVENT_FILE_LOADED);
+  EXPECT_EQ(player.stateText(), u"playing");
+}
+
 TEST_F(MpvEventLoopTest, PictureInPictureNameFollowsTheWordAndSendsNoResolution) {
   MPVPlayer pip{nullptr, u"_pip"};
   pip.scriptCallback = &NotificationRecorder::callback;
