@@ -1,5 +1,4 @@
 #include "bridge/bridge_state.h"
 
-std::string engineWindowClass;
 bool statisticsBusy = false;
 bool dialogBusy = false;

@@ -2,10 +2,6 @@
 // Window thread only.
 #pragma once
 
-#include <string>
-
-// The window-class name of the active engine's own video window.
-extern std::string engineWindowClass;
 // Set while getStatistics assembles its text; a nested call answers "Busy".
 extern bool statisticsBusy;
 // Set while a file dialog is open; a second dialog is refused.

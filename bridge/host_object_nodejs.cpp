@@ -3,21 +3,13 @@
 #include <utility>
 
 #include "failure/failure_report.h"
-#include "bridge/bridge_state.h"
-#include "player/player_webwiew.h"
 
 namespace {
 constexpr const char* kReportSource = "HostObjectNodeJsImpl";
 }
 
-HostObjectNodeJs::HostObjectNodeJs(TaskPoster runOnWindowThread, Player_WebWiew* mainPlayer,
-                                   Player_WebWiew* pipPlayer)
-    : mainPlayer_(mainPlayer),
-      pipPlayer_(pipPlayer),
-      sampleText_(u"Example Property String Value"),
-      runOnWindowThread_(std::move(runOnWindowThread)) {
-  engineWindowClass = mainPlayer_->getName();
-}
+HostObjectNodeJs::HostObjectNodeJs(TaskPoster runOnWindowThread, ShellAccess& shell)
+    : shell_(shell), sampleText_(u"Example Property String Value"), runOnWindowThread_(std::move(runOnWindowThread)) {}
 
 HostObjectNodeJs::~HostObjectNodeJs() {
   if (typeLibrary_) typeLibrary_->Release();

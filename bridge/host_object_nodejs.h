@@ -9,16 +9,16 @@
 #include <string>
 
 #include "bridge/host_object_interface.h"
-
-class Player_WebWiew;
+#include "bridge/shell_access.h"
 
 class HostObjectNodeJs final : public IHostObjectNodeJs, public IDispatch {
  public:
   using Task = std::function<void()>;
   using TaskPoster = std::function<void(Task)>;
 
-  HostObjectNodeJs(TaskPoster runOnWindowThread, Player_WebWiew* mainPlayer,
-                   Player_WebWiew* pipPlayer);
+  // The shell's players, windows and keys are reached through shell, which
+  // outlives the object.
+  HostObjectNodeJs(TaskPoster runOnWindowThread, ShellAccess& shell);
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
   ULONG AddRef() override;
@@ -82,15 +82,14 @@ class HostObjectNodeJs final : public IHostObjectNodeJs, public IDispatch {
 
   virtual ~HostObjectNodeJs();
 
-  Player_WebWiew* activeMainPlayer() const { return mainPlayer_; }
-  Player_WebWiew* activePipPlayer() const { return pipPlayer_; }
-
  private:
   HRESULT runDialog(BSTR folder, BSTR extensions, IDispatch* callback, bool save);
+  // The shell's active pair, read at each call: selectEngine switches it.
+  Player_WebWiew* mainPlayer() const { return shell_.mainPlayer(); }
+  Player_WebWiew* pipPlayer() const { return shell_.pipPlayer(); }
 
   std::atomic<ULONG> references_{1};
-  Player_WebWiew* mainPlayer_;
-  Player_WebWiew* pipPlayer_;
+  ShellAccess& shell_;
   std::u16string sampleText_;
   std::map<INT, std::u16string> sampleTexts_;
   TaskPoster runOnWindowThread_;

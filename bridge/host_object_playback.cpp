@@ -6,152 +6,152 @@
 #include "player/player_webwiew.h"
 
 HRESULT HostObjectNodeJs::play() {
-  mainPlayer_->play();
+  mainPlayer()->play();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::stop() {
-  mainPlayer_->stop();
+  mainPlayer()->stop();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::pause() {
-  mainPlayer_->pause();
+  mainPlayer()->pause();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::togglePause() {
-  mainPlayer_->togglePause();
+  mainPlayer()->togglePause();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getVolume(INT* result) {
-  *result = mainPlayer_->getVolume();
+  *result = mainPlayer()->getVolume();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::setVolume(INT volume) {
-  mainPlayer_->setVolume(volume);
+  mainPlayer()->setVolume(volume);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getDuration(INT* result) {
-  *result = mainPlayer_->getDuration();
+  *result = mainPlayer()->getDuration();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getTime(INT* result) {
-  *result = mainPlayer_->getTime();
+  *result = mainPlayer()->getTime();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::setTime(INT position) {
-  mainPlayer_->setTime(static_cast<std::uint32_t>(position));
+  mainPlayer()->setTime(static_cast<std::uint32_t>(position));
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::setScale(INT mode) {
-  mainPlayer_->setScale(nullptr, mode);
+  mainPlayer()->setScale(nullptr, mode);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::setAudioTrack(INT position) {
-  mainPlayer_->setAudioTrack(position);
+  mainPlayer()->setAudioTrack(position);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getAudioTrack(INT* result) {
-  *result = mainPlayer_->getAudioTrack();
+  *result = mainPlayer()->getAudioTrack();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getAudioTrackList(BSTR* result) {
-  *result = narrowToBstr(mainPlayer_->getAudioTrackList());
+  *result = narrowToBstr(mainPlayer()->getAudioTrackList());
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::setSubtitle(INT position) {
-  mainPlayer_->setSubtitle(position);
+  mainPlayer()->setSubtitle(position);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getSubtitle(INT* result) {
-  *result = mainPlayer_->getSubtitle();
+  *result = mainPlayer()->getSubtitle();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getSubtitleList(BSTR* result) {
-  *result = narrowToBstr(mainPlayer_->getSubtitleList());
+  *result = narrowToBstr(mainPlayer()->getSubtitleList());
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getMediaInfo(BSTR* result) {
-  *result = narrowToBstr(mainPlayer_->getMediaInfo());
+  *result = narrowToBstr(mainPlayer()->getMediaInfo());
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::setHardwareDecoding(INT on) {
-  mainPlayer_->setHardwareDecoding(on == 1);
-  pipPlayer_->setHardwareDecoding(on == 1);
+  mainPlayer()->setHardwareDecoding(on == 1);
+  pipPlayer()->setHardwareDecoding(on == 1);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::setCacheMs(INT milliseconds) {
-  mainPlayer_->setCacheMs(milliseconds);
+  mainPlayer()->setCacheMs(milliseconds);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::openUrl(BSTR address, BSTR* result) {
   const std::string url = bstrToUtf8(address);
-  if (mainPlayer_) mainPlayer_->openUrl(url.c_str());
+  if (mainPlayer()) mainPlayer()->openUrl(url.c_str());
   *result = SysAllocString(u"");
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::openPipUrl(BSTR address) {
   const std::string url = bstrToUtf8(address);
-  if (pipPlayer_) pipPlayer_->openUrl(url.c_str());
+  if (pipPlayer()) pipPlayer()->openUrl(url.c_str());
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::showPip() {
-  ShowWindow(pipPlayer_->videoWindow, SW_SHOW);
-  pipPlayer_->play();
+  ShowWindow(pipPlayer()->videoWindow, SW_SHOW);
+  pipPlayer()->play();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::hidePip() {
-  ShowWindow(pipPlayer_->videoWindow, SW_HIDE);
-  pipPlayer_->stop();
+  ShowWindow(pipPlayer()->videoWindow, SW_HIDE);
+  pipPlayer()->stop();
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::movePip(INT x, INT y, INT width, INT height) {
-  SetWindowPos(pipPlayer_->videoWindow, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(pipPlayer()->videoWindow, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::isPlaying(INT* result) {
-  *result = mainPlayer_->getState() == kStatePlaying ? 1 : 0;
+  *result = mainPlayer()->getState() == kStatePlaying ? 1 : 0;
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getVideoSize(BSTR* result) {
   std::uint32_t width = 0, height = 0;
-  mainPlayer_->getVideoSize(&width, &height);
+  mainPlayer()->getVideoSize(&width, &height);
   *result = narrowToBstr(std::to_string(width) + "x" + std::to_string(height));
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::getStatistics(BSTR* result) {
   if (!result) return S_FALSE;
-  if (!mainPlayer_) {
+  if (!mainPlayer()) {
     *result = SysAllocString(u"Player is not initialized");
   } else if (statisticsBusy) {
     *result = SysAllocString(u"Busy");
   } else {
     statisticsBusy = true;
-    *result = narrowToBstr(mainPlayer_->getStatistics());
+    *result = narrowToBstr(mainPlayer()->getStatistics());
     statisticsBusy = false;
   }
   return S_OK;

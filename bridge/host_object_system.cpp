@@ -1,8 +1,6 @@
 // The host object's window, file, system and sample-layer methods.
 #include <string>
 
-#include "app/shell_state.h"
-#include "app/window_actions.h"
 #include "bridge/host_object_nodejs.h"
 #include "bridge/text_boundary.h"
 #include "platform/abi/text_conversion.h"
@@ -14,12 +12,12 @@
 #include "settings/text_files.h"
 
 HRESULT HostObjectNodeJs::presKey(INT keyState, INT keyCode) {
-  handleKey(keyState == 0, keyCode);
+  shell_.handleKey(keyState == 0, keyCode);
   return S_OK;
 }
 
 HRESULT HostObjectNodeJs::quitApp() {
-  PostMessageA(mainPlayer_->videoWindow, WM_CLOSE, 0, 0);
+  PostMessageA(mainPlayer()->videoWindow, WM_CLOSE, 0, 0);
   PostQuitMessage(0);
   return S_OK;
 }
@@ -50,9 +48,9 @@ HRESULT HostObjectNodeJs::getOsVersion(BSTR* result) {
 
 HRESULT HostObjectNodeJs::getVersionInfo(BSTR* result) {
   std::string text = fileVersionText();
-  text += platform::utf16ToUtf8(shell().versionText);
+  text += platform::utf16ToUtf8(shell_.versionText());
   text += " Active player: ";
-  text += mainPlayer_->getName().substr(0, 3);
+  text += mainPlayer()->getName().substr(0, 3);
   *result = narrowToBstr(text);
   return S_OK;
 }

@@ -24,8 +24,7 @@ LAYERS = {
     "failure": ["platform"],
     "player": ["platform"],
     "settings": ["platform"],
-    # The bridge reaching into the shell is being replaced by an interface.
-    "bridge": ["platform", "failure", "player", "settings", "app"],
+    "bridge": ["platform", "failure", "player", "settings"],
     "desktop": ["platform", "failure", "player", "settings"],
     "app/browser": ["platform", "failure", "player", "settings", "bridge", "app"],
     "app": ["platform", "failure", "player", "settings", "bridge", "desktop", "app/browser"],

@@ -5,6 +5,7 @@
 #include "failure/environment_error.h"
 #include "app/page_scripts.h"
 #include "app/players.h"
+#include "app/shell_for_host.h"
 #include "app/shell_state.h"
 #include "app/browser/start_address.h"
 #include "app/browser/version_text.h"
@@ -76,8 +77,7 @@ HRESULT onControllerCreated(HWND mainWindow, HRESULT result, ICoreWebView2Contro
   }
   CheckFailure(webView->add_NavigationCompleted(makeNavigationCompletedHandler().get(), &token));
   webView->Navigate(b.startAddress.c_str());
-  b.hostObject = ComRef<HostObjectNodeJs>::adopt(
-      new HostObjectNodeJs(runOnWindowThread, shell().mainPlayer, shell().pipPlayer));
+  b.hostObject = ComRef<HostObjectNodeJs>::adopt(new HostObjectNodeJs(runOnWindowThread, shellForHost()));
   webView->add_NavigationStarting(makeNavigationStartingHandler(b.startAddress).get(), &token);
   webView->ExecuteScript(u"window.document.URL;", Callback<ICoreWebView2ExecuteScriptCompletedHandler>(
                                                       [](HRESULT, LPCWSTR) { return S_OK; })

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/page_scripts.h"
 #include "app/players.h"
+#include "app/shell_for_host.h"
 #include "app/shell_state.h"
 #include "bridge/host_object_nodejs.h"
 #include "platform/webview/interface/com_object.h"
@@ -47,8 +48,7 @@ class Constant final : public platform::webview::ComObject<IDispatch> {
 };
 
 struct Objects {
-  HostObjectNodeJs* vlc = nullptr;
-  HostObjectNodeJs* mpv = nullptr;
+  HostObjectNodeJs* host = nullptr;
   IDispatch* constant = nullptr;
 };
 
@@ -73,16 +73,22 @@ Objects& objects() {
       static_cast<MPVPlayer*>(p)->settings.options.emplace_back("ao", "null");
     }
     Objects o;
-    o.vlc = new HostObjectNodeJs(runOnWindowThread, vlcPlayers().main, vlcPlayers().pip);
-    o.mpv = new HostObjectNodeJs(runOnWindowThread, mpvPlayers().main, mpvPlayers().pip);
+    o.host = new HostObjectNodeJs(runOnWindowThread, shellForHost());
     o.constant = platform::webview::makeObject<Constant>().detach();
     // As the page does before its first call: each engine set up, so that
     // getVolume asks a real engine.
-    o.vlc->selectEngine(0);
-    o.mpv->selectEngine(1);
+    o.host->selectEngine(0);
+    o.host->selectEngine(1);
     return o;
   }();
   return made;
+}
+
+// The host object with that engine's pair active (0 VLC, 1 mpv), chosen
+// before a benchmark's loop as the page chooses it.
+HostObjectNodeJs* hostOn(INT engine) {
+  objects().host->selectEngine(engine);
+  return objects().host;
 }
 
 IDispatch* dispatchOf(HostObjectNodeJs* object) { return static_cast<IDispatch*>(object); }
@@ -100,8 +106,8 @@ void serveText(benchmark::State& state, IDispatch* object) {
   }
 }
 
-void BM_ChannelGetVolumeVlc(benchmark::State& state) { serveText(state, dispatchOf(objects().vlc)); }
-void BM_ChannelGetVolumeMpv(benchmark::State& state) { serveText(state, dispatchOf(objects().mpv)); }
+void BM_ChannelGetVolumeVlc(benchmark::State& state) { serveText(state, dispatchOf(hostOn(0))); }
+void BM_ChannelGetVolumeMpv(benchmark::State& state) { serveText(state, dispatchOf(hostOn(1))); }
 void BM_ChannelConstantObject(benchmark::State& state) { serveText(state, objects().constant); }
 
 void BM_JsonOnly(benchmark::State& state) {
@@ -116,7 +122,7 @@ void BM_JsonOnly(benchmark::State& state) {
 }
 
 void BM_NamesThroughTypeLibrary(benchmark::State& state) {
-  IDispatch* object = dispatchOf(objects().vlc);
+  IDispatch* object = dispatchOf(objects().host);
   std::u16string name = u"getVolume";
   for (auto _ : state) {
     LPOLESTR names[] = {name.data()};
@@ -141,24 +147,19 @@ void invokeGetVolume(benchmark::State& state, HostObjectNodeJs* host) {
   }
 }
 
-void BM_InvokeGetVolumeVlc(benchmark::State& state) { invokeGetVolume(state, objects().vlc); }
-void BM_InvokeGetVolumeMpv(benchmark::State& state) { invokeGetVolume(state, objects().mpv); }
+void BM_InvokeGetVolumeVlc(benchmark::State& state) { invokeGetVolume(state, hostOn(0)); }
+void BM_InvokeGetVolumeMpv(benchmark::State& state) { invokeGetVolume(state, hostOn(1)); }
 
-void BM_PlayerGetVolumeVlc(benchmark::State& state) {
+void playerGetVolume(benchmark::State& state, HostObjectNodeJs* host) {
   for (auto _ : state) {
     INT volume = 0;
-    objects().vlc->getVolume(&volume);
+    host->getVolume(&volume);
     benchmark::DoNotOptimize(volume);
   }
 }
 
-void BM_PlayerGetVolumeMpv(benchmark::State& state) {
-  for (auto _ : state) {
-    INT volume = 0;
-    objects().mpv->getVolume(&volume);
-    benchmark::DoNotOptimize(volume);
-  }
-}
+void BM_PlayerGetVolumeVlc(benchmark::State& state) { playerGetVolume(state, hostOn(0)); }
+void BM_PlayerGetVolumeMpv(benchmark::State& state) { playerGetVolume(state, hostOn(1)); }
 
 BENCHMARK(BM_ChannelConstantObject);
 BENCHMARK(BM_ChannelGetVolumeVlc);

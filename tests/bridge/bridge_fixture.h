@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/page_scripts.h"
 #include "app/players.h"
+#include "app/shell_for_host.h"
 #include "app/shell_state.h"
 #include "page_caller.h"
 #include "platform/window/window_tree.h"
@@ -43,7 +44,7 @@ class BridgeTest : public ::testing::Test {
     for (auto* p : {mpvPlayers().main, mpvPlayers().pip}) {
       static_cast<MPVPlayer*>(p)->settings.options.emplace_back("ao", "null");
     }
-    host = new HostObjectNodeJs(runOnWindowThread, shell().mainPlayer, shell().pipPlayer);
+    host = new HostObjectNodeJs(runOnWindowThread, shellForHost());
     host->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&page));
     host->Release();  // the page's reference keeps it
   }

@@ -9,12 +9,12 @@ namespace {
 
 TEST_F(BridgeTest, SwitchingEnginesStopsSetsUpAndSavesTheChoice) {
   EXPECT_EQ(call("selectEngine", {5}).hr, S_OK);  // any non-zero value is mpv
-  EXPECT_EQ(host->activeMainPlayer(), mpvPlayers().main);
   EXPECT_EQ(shell().mainPlayer, mpvPlayers().main);
+  EXPECT_EQ(shell().pipPlayer, mpvPlayers().pip);
   EXPECT_TRUE(mpvPlayers().main->isReady());
   EXPECT_TRUE(mpvPlayers().pip->isReady());
   EXPECT_FALSE(vlcPlayers().main->isReady());
-  EXPECT_EQ(engineWindowClass, "mpv");
+  EXPECT_EQ(shellForHost().engineWindowClass(), "mpv");
   EXPECT_EQ(settingsFile(), "0 0 640 480 MPV");
   EXPECT_EQ(call("openUrl", {testing_support::clipPath().c_str()}).text(), "");
   EXPECT_EQ(call("isPlaying").number(), 1);
@@ -24,7 +24,7 @@ TEST_F(BridgeTest, SwitchingEnginesStopsSetsUpAndSavesTheChoice) {
   EXPECT_EQ(call("selectEngine", {0}).hr, S_OK);
   EXPECT_EQ(mpvPlayers().main->getState(), kStateStopped);
   EXPECT_TRUE(vlcPlayers().main->isReady());
-  EXPECT_EQ(engineWindowClass, "VLC video main");
+  EXPECT_EQ(shellForHost().engineWindowClass(), "VLC video main");
   EXPECT_EQ(settingsFile(), "0 0 640 480 VLC");
   EXPECT_EQ(call("isPlaying").number(), 0);
   EXPECT_EQ(call("getVideoSize").text(), "0x0");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/bridge_state.h"
 #include "bridge/host_object_nodejs.h"
+#include "bridge/shell_access.h"
 #include "platform/com/com.h"
 #include "platform/abi/text_conversion.h"
 #include "platform/com/typelib/type_library.h"
@@ -120,11 +120,33 @@ struct EnginePlayers {
   std::unique_ptr<Player_WebWiew> pip;
 };
 
+// The shell as one host object sees it: one engine's pair, active for good.
+// selectEngine and presKey are never reached, so the engine choice, the
+// settings file and the keys have nothing to act on.
+class PairShell final : public ShellAccess {
+ public:
+  PairShell(const EnginePlayers& players, HWND pipWindow) : players_(players), pipWindow_(pipWindow) {}
+  Player_WebWiew* mainPlayer() override { return players_.main.get(); }
+  Player_WebWiew* pipPlayer() override { return players_.pip.get(); }
+  void activateEngine(Engine) override {}
+  std::string engineWindowClass() override { return players_.main->getName(); }
+  HWND pipWindow() override { return pipWindow_; }
+  void saveSettings() override {}
+  void handleKey(bool, int) override {}
+  std::u16string versionText() override { return {}; }
+
+ private:
+  const EnginePlayers& players_;
+  HWND pipWindow_;
+};
+
 struct World {
   HWND mainWindow = nullptr;
   HWND pipWindow = nullptr;
   EnginePlayers vlc;
   EnginePlayers mpv;
+  std::unique_ptr<PairShell> vlcShell;
+  std::unique_ptr<PairShell> mpvShell;
   PostedWork work;
   HostObjectNodeJs* vlcHost = nullptr;  // one reference each, for the run
   HostObjectNodeJs* mpvHost = nullptr;
@@ -157,8 +179,10 @@ inline World& world() {
                                    nullptr, nullptr);
     w->vlc = makePlayers<VlcPlayer>(w->mainWindow, w->pipWindow);
     w->mpv = makePlayers<MPVPlayer>(w->mainWindow, w->pipWindow);
-    w->vlcHost = new HostObjectNodeJs(w->work.poster(), w->vlc.main.get(), w->vlc.pip.get());
-    w->mpvHost = new HostObjectNodeJs(w->work.poster(), w->mpv.main.get(), w->mpv.pip.get());
+    w->vlcShell = std::make_unique<PairShell>(w->vlc, w->pipWindow);
+    w->mpvShell = std::make_unique<PairShell>(w->mpv, w->pipWindow);
+    w->vlcHost = new HostObjectNodeJs(w->work.poster(), *w->vlcShell);
+    w->mpvHost = new HostObjectNodeJs(w->work.poster(), *w->mpvShell);
 
     // The library the host object loads: the one beside this program.
     ITypeInfo* typeInfo = nullptr;
@@ -189,12 +213,11 @@ inline World& world() {
 
 // Puts the players and the windows back as the shell leaves them, so that
 // no input depends on the ones before it.
-inline void resetWorld(HostObjectNodeJs* host) {
+inline void resetWorld() {
   World& w = world();
   for (auto* p : {w.vlc.main.get(), w.vlc.pip.get(), w.mpv.main.get(), w.mpv.pip.get()}) p->scaleMode = 0;
   SetWindowPos(w.mainWindow, nullptr, 38, 22, 1079, 636, SWP_NOZORDER);
   SetWindowPos(w.pipWindow, nullptr, 10, 10, 200, 100, SWP_NOZORDER);
-  engineWindowClass = host->activeMainPlayer()->getName();
 }
 
 // IDispatch over the host object that refuses the denied members, so that

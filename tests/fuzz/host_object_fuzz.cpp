@@ -279,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   World& w = world();
   FuzzedDataProvider input(data, size);
   HostObjectNodeJs* host = input.ConsumeBool() ? w.mpvHost : w.vlcHost;
-  resetWorld(host);
+  resetWorld();
   {
     VariantMaker maker(input);
     const int calls = input.ConsumeIntegralInRange(1, 4);

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The channel serves objects only; it drops anything else unanswered.
   if (request.is_object()) {
     HostObjectNodeJs* host = size % 2 ? w.mpvHost : w.vlcHost;
-    resetWorld(host);
+    resetWorld();
     DenyingDispatch object(dispatchOf(host));
     const Json reply = platform::webview::serveRequest(&object, request, makeFunction);
     w.work.runAll();

@@ -1,0 +1,36 @@
+// What the host object reaches of the shell that made it. The shell hands
+// one to the host object at its making and outlives it; everything here is
+// called on the window thread.
+#pragma once
+
+#include <string>
+
+#include "platform/abi/win_types.h"
+
+class Player_WebWiew;
+
+enum class Engine { vlc, mpv };
+
+class ShellAccess {
+ public:
+  // The active pair: the main and the picture-in-picture player of one
+  // engine. Never null once the shell has made its players.
+  virtual Player_WebWiew* mainPlayer() = 0;
+  virtual Player_WebWiew* pipPlayer() = 0;
+  // Makes that engine's pair the active one and names it for the settings file.
+  virtual void activateEngine(Engine engine) = 0;
+  // The class name of the active engine's own video window ("mpv", "VLC video main").
+  virtual std::string engineWindowClass() = 0;
+  // The window the picture-in-picture players draw in.
+  virtual HWND pipWindow() = 0;
+  // Writes the settings file: the main window's rectangle and the active engine.
+  virtual void saveSettings() = 0;
+  // The main window's keys (F11, F12, Alt); keyCode is a virtual-key code,
+  // down false for a release.
+  virtual void handleKey(bool down, int keyCode) = 0;
+  // The browser's and both engines' versions; empty until the browser is ready.
+  virtual std::u16string versionText() = 0;
+
+ protected:
+  ~ShellAccess() = default;
+};
