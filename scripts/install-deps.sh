@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package needed to build, run and test the program.
-# Idempotent: when everything is present it returns after one dpkg query.
+# Idempotent: when everything is present it returns after one dpkg query and
+# a look at the TypeScript compiler in tools/typescript.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ packages=(
   weston libwayland-dev wayland-protocols
   dbus dbus-x11 playerctl
   desktop-file-utils appstream dpkg-dev file
+  nodejs
 )
 
 missing=()
@@ -24,13 +26,14 @@ for p in "${packages[@]}"; do
   [ "$status" = "installed" ] || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The TypeScript compiler of the page checks.
+bash "$(dirname "$0")/install-typescript.sh"

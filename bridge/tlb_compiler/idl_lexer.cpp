@@ -26,7 +26,11 @@ void Lexer::skipBlanksAndComments() {
     } else if (c == ' ' || c == '\t' || c == '\r') {
       ++position_;
     } else if (source_.substr(position_, 2) == "//") {
+      const std::size_t start = position_;
       while (position_ < source_.size() && source_[position_] != '\n') ++position_;
+      if (source_.substr(start, 3) == "///" && source_.substr(start, 4) != "////") {
+        keepDocLine(start);
+      }
     } else if (source_.substr(position_, 2) == "/*") {
       const int start = line_;
       const std::size_t end = source_.find("*/", position_ + 2);
@@ -39,10 +43,31 @@ void Lexer::skipBlanksAndComments() {
   }
 }
 
+// The comment from `start` to the current position is one /// line; it
+// continues the block of the line before, or starts a block.
+void Lexer::keepDocLine(std::size_t start) {
+  std::string text(source_.substr(start + 3, position_ - start - 3));
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  if (docs_.empty() || docs_.back().line + static_cast<int>(docs_.back().lines.size()) != line_) {
+    docs_.push_back(DocBlock{line_, {}});
+  }
+  docs_.back().lines.push_back(std::move(text));
+}
+
+std::vector<DocBlock> Lexer::takeDocs() {
+  peek();
+  std::vector<DocBlock> docs;
+  docs.swap(peeked_.docs);
+  return docs;
+}
+
 Token Lexer::scan() {
   skipBlanksAndComments();
   Token token;
   token.line = line_;
+  token.docs = std::move(docs_);
+  docs_.clear();
   if (position_ >= source_.size()) return token;
   const char c = source_[position_];
   if (isSymbol(c)) {

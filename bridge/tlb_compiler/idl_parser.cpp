@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bridge/tlb_compiler/doc_comments.h"
 #include "bridge/tlb_compiler/idl_lexer.h"
 
 namespace tlbc {
@@ -21,19 +22,45 @@ class Parser {
   [[noreturn]] void fail(const Token& found, const std::string& expected) {
     throw CompileError{found.line, expected + " expected, found " + found.quoted()};
   }
-  Token expect(std::string_view text, const std::string& what) {
+  // Every token is taken through here: its /// blocks are notifications, or
+  // documentation that its construct took before (anything else documents nothing).
+  Token next() {
     Token token = lexer_.next();
+    for (const DocBlock& block : token.docs) {
+      if (!isNotificationBlock(block)) {
+        throw CompileError{block.line, "a /// comment stands before the library, an interface or a method"};
+      }
+      notifications_.push_back(parseNotification(block));
+    }
+    return token;
+  }
+  // The documentation of the construct that starts at the next token.
+  Documentation takeDocumentation() {
+    Documentation doc;
+    for (const DocBlock& block : lexer_.takeDocs()) {
+      if (isNotificationBlock(block)) {
+        notifications_.push_back(parseNotification(block));
+      } else if (!doc.empty()) {
+        throw CompileError{block.line, "one /// block per construct (join the two)"};
+      } else {
+        doc = parseDocumentation(block);
+      }
+    }
+    return doc;
+  }
+  Token expect(std::string_view text, const std::string& what) {
+    Token token = next();
     if (!token.is(text)) fail(token, what);
     return token;
   }
   Token expectIdentifier(const std::string& what) {
-    Token token = lexer_.next();
+    Token token = next();
     if (token.kind != Token::Kind::identifier) fail(token, what);
     return token;
   }
   bool accept(std::string_view text) {
     if (!lexer_.peek().is(text)) return false;
-    lexer_.next();
+    next();
     return true;
   }
 
@@ -44,6 +71,7 @@ class Parser {
   Parameter parseParameter();
 
   Lexer lexer_;
+  std::vector<Notification> notifications_;
 };
 
 // '[' name [(value)] {, name [(value)]} ']', each name among allowed; the
@@ -71,20 +99,23 @@ std::string Parser::attributeValue() {
 }
 
 Library Parser::parseFile() {
+  Library library;
+  library.doc = takeDocumentation();
   parseAttributes({"uuid", "version"});
   expect("library", "'library'");
-  Library library;
   library.name = expectIdentifier("the library's name").text;
   expect("{", "'{'");
   while (!accept("}")) library.interfaces.push_back(parseInterface());
   accept(";");
-  const Token rest = lexer_.next();
+  const Token rest = next();
   if (rest.kind != Token::Kind::end) fail(rest, "the end of the file");
+  library.notifications = std::move(notifications_);
   return library;
 }
 
 Interface Parser::parseInterface() {
   Interface interface;
+  interface.doc = takeDocumentation();
   interface.line = lexer_.peek().line;
   for (const Token& attribute : parseAttributes({"uuid"})) interface.uuid = attribute.text.substr(5);
   expect("interface", "'interface' or '}'");
@@ -99,6 +130,7 @@ Interface Parser::parseInterface() {
 
 Method Parser::parseMethod() {
   Method method;
+  method.doc = takeDocumentation();
   method.line = lexer_.peek().line;
   const auto attributes = parseAttributes({"propget", "propput"});
   if (attributes.size() > 1) throw CompileError{method.line, "one of propget and propput at most"};
@@ -107,7 +139,7 @@ Method Parser::parseMethod() {
   method.name = expectIdentifier("the method's name").text;
   expect("(", "'('");
   if (lexer_.peek().is("void")) {
-    lexer_.next();
+    next();
   } else if (!lexer_.peek().is(")")) {
     do {
       method.parameters.push_back(parseParameter());

@@ -1,19 +1,56 @@
 // zelvo_tlbc: compiles an interface description (.idl) into a type library
-// file. Usage: zelvo_tlbc <input.idl> <output.tlb>. A fault in the
-// description is reported as "<input>:<line>: error: <message>" with exit
-// status 1, and the output is left untouched.
+// file, and writes the page's TypeScript declarations and reference from the
+// description and its /// documentation.
+//
+// Usage: zelvo_tlbc <input.idl> [<output.tlb>] [--typescript <file.d.ts>] [--reference <file.md>]
+//
+// A fault in the description is reported as "<input>:<line>: error:
+// <message>" with exit status 1, and no output is touched.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bridge/tlb_compiler/doc_checks.h"
 #include "bridge/tlb_compiler/idl_checks.h"
 #include "bridge/tlb_compiler/idl_parser.h"
+#include "bridge/tlb_compiler/reference_writer.h"
 #include "bridge/tlb_compiler/tlb_writer.h"
+#include "bridge/tlb_compiler/ts_writer.h"
 
 namespace {
+constexpr const char* kUsage =
+    "usage: zelvo_tlbc <input.idl> [<output.tlb>] [--typescript <file.d.ts>] [--reference <file.md>]\n";
+
+struct Outputs {
+  std::string input;
+  std::string typeLibrary;
+  std::string typeScript;
+  std::string reference;
+};
+
+bool parseArguments(int argc, char** argv, Outputs& outputs) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--typescript" || argument == "--reference") {
+      if (i + 1 == argc) return false;
+      (argument == "--typescript" ? outputs.typeScript : outputs.reference) = argv[++i];
+    } else if (argument.starts_with("--")) {
+      return false;
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.empty() || positional.size() > 2) return false;
+  outputs.input = positional[0];
+  if (positional.size() == 2) outputs.typeLibrary = positional[1];
+  return !outputs.typeLibrary.empty() || !outputs.typeScript.empty() || !outputs.reference.empty();
+}
+
 bool readFile(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -39,26 +76,35 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: zelvo_tlbc <input.idl> <output.tlb>\n";
+  Outputs outputs;
+  if (!parseArguments(argc, argv, outputs)) {
+    std::cerr << kUsage;
     return 2;
   }
-  const std::string input = argv[1];
   std::string source;
-  if (!readFile(input, source)) {
-    std::cerr << input << ": error: cannot read the file\n";
+  if (!readFile(outputs.input, source)) {
+    std::cerr << outputs.input << ": error: cannot read the file\n";
     return 1;
   }
+  const std::string sourceName = std::filesystem::path(outputs.input).filename().string();
+  std::vector<std::pair<std::string, std::string>> files;  // path, text
   try {
     tlbc::Library library = tlbc::parseDescription(source);
     tlbc::checkAndNumber(library);
-    if (!writeFile(argv[2], tlbc::typeLibraryText(library))) {
-      std::cerr << argv[2] << ": error: cannot write the file\n";
+    tlbc::checkDocumentation(library);
+    if (!outputs.typeScript.empty() || !outputs.reference.empty()) tlbc::checkDocumentationComplete(library);
+    if (!outputs.typeLibrary.empty()) files.emplace_back(outputs.typeLibrary, tlbc::typeLibraryText(library));
+    if (!outputs.typeScript.empty()) files.emplace_back(outputs.typeScript, tlbc::typeScriptText(library, sourceName));
+    if (!outputs.reference.empty()) files.emplace_back(outputs.reference, tlbc::referenceText(library, sourceName));
+  } catch (const tlbc::CompileError& error) {
+    std::cerr << outputs.input << ":" << error.line << ": error: " << error.message << "\n";
+    return 1;
+  }
+  for (const auto& [path, text] : files) {
+    if (!writeFile(path, text)) {
+      std::cerr << path << ": error: cannot write the file\n";
       return 1;
     }
-  } catch (const tlbc::CompileError& error) {
-    std::cerr << input << ":" << error.line << ": error: " << error.message << "\n";
-    return 1;
   }
   return 0;
 }

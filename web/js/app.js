@@ -3,7 +3,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = window.Zelvo;
+  const Zelvo = /** @type {ZelvoDemo} */ (window.Zelvo);
   const host = Zelvo.host;
 
   function startEngine() {

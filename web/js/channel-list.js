@@ -4,7 +4,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { el, $ } = Zelvo;
   const SCHEMES = /^(file|https?|rtsp|rtmp|rtp|udp|mms|srt):\/\//i;
 
@@ -117,7 +117,7 @@
     load() {
       const script = document.createElement('script');
       script.src = 'channels.js';
-      script.onload = () => accept(window.ZELVO_CHANNELS);
+      script.onload = () => accept(/** @type {any} */ (window).ZELVO_CHANNELS);
       script.onerror = () => {
         setMessage(
           'The channel list is missing (channels.js beside this page). ' +

@@ -1,10 +1,24 @@
 // Small helpers shared by the page's parts: element building that only ever
 // sets text (nothing from a channel list or a file becomes markup), and a
 // tiny event bus the parts use to hear of each other.
+//
+// The page is checked against the declarations of the program's object
+// (docs/zelvo-nodejs.d.ts) by the TypeScript compiler, from the JSDoc below.
+
+/**
+ * The demo's parts meet in one object, `window.Zelvo`, to which each file adds
+ * its part. `host`, the way to the program's `nodeJs`, is typed in full; the
+ * other parts are left open.
+ * @typedef {{host: ZelvoDemoHost} & Record<string, any>} ZelvoDemo
+ */
+
+/** @type {ZelvoDemo} */
+var Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({});
+
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
 
   Zelvo.$ = function (id) {
     const found = document.getElementById(id);

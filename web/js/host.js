@@ -3,11 +3,37 @@
 // becomes a message instead of an exception in the middle of a click.
 // The wrapper also hides the one place where the engines differ for the page:
 // mpv counts time in whole seconds, VLC in milliseconds.
+
+/**
+ * What a call of the program's object gave: its value, or the failure's text.
+ * @template T
+ * @typedef {{ok: true, value: T} | {ok: false, error: string}} HostResult
+ */
+
+/**
+ * The demo's way to `nodeJs`; every method is called by its name, with the
+ * arguments the declarations give it.
+ * @typedef {object} ZelvoDemoHost
+ * @property {boolean} available whether the page runs inside the program
+ * @property {<M extends ZelvoNodeJsMethodName>(name: M, ...args: Parameters<ZelvoNodeJs[M]>) => HostResult<ReturnType<ZelvoNodeJs[M]>>} call
+ * @property {<M extends ZelvoNodeJsMethodName, F>(name: M, fallback: F, ...args: Parameters<ZelvoNodeJs[M]>) => ReturnType<ZelvoNodeJs[M]> | F} value
+ *   the call's value, or the fallback when it failed
+ * @property {() => 'mpv' | 'vlc' | null} engine the engine this page chose
+ * @property {() => 'mpv' | 'vlc' | null} reportedEngine the engine the program has active
+ * @property {(name: 'mpv' | 'vlc') => boolean} selectEngine
+ * @property {(url: string) => boolean} openMain opens and starts a stream in the main area
+ * @property {() => number} positionSeconds
+ * @property {() => number | null} durationSeconds null while unknown, and for live streams
+ * @property {(seconds: number) => boolean} seekSeconds
+ * @property {() => {width: number, height: number} | null} videoSize null while unknown
+ */
+
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
 
+  /** @returns {ZelvoNodeJs | null} */
   function findProxy() {
     try {
       const hostObjects = window.chrome && window.chrome.webview && window.chrome.webview.hostObjects;
@@ -18,20 +44,23 @@
   }
 
   const proxy = findProxy();
+  /** @type {'mpv' | 'vlc' | null} */
   let engine = null;
 
+  /** @type {ZelvoDemoHost['call']} */
   function call(name, ...args) {
     if (!proxy) return { ok: false, error: 'the Zelvo program is not there' };
     try {
-      return { ok: true, value: proxy[name](...args) };
+      const method = /** @type {(...values: unknown[]) => any} */ (proxy[name]);
+      return { ok: true, value: method(...args) };
     } catch (error) {
-      const message = error && error.message ? error.message : String(error);
+      const message = error instanceof Error ? error.message : String(error);
       Zelvo.events.emit('host-error', { method: name, message: message });
       return { ok: false, error: message };
     }
   }
 
-  // The value of a call, or the fallback when the call failed.
+  /** @type {ZelvoDemoHost['value']} */
   function value(name, fallback, ...args) {
     const result = call(name, ...args);
     return result.ok ? result.value : fallback;

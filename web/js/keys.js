@@ -4,7 +4,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const host = Zelvo.host;
   const WINDOW_KEYS = new Set([18, 122, 123]);
 

@@ -1,7 +1,7 @@
 // The program reports playback by calling three global functions of the page.
 // They are defined first, before anything can play, and keep what arrives
 // until the rest of the page listens, so no early report is lost.
-(function () {
+var ZelvoNotify = (function () {
   'use strict';
 
   const listeners = [];
@@ -32,20 +32,6 @@
     return typeof value === 'string' ? "'" + value + "'" : String(value);
   }
 
-  window.ZelvoNotify = Object.freeze({
-    listen(listener) {
-      listeners.push(listener);
-      if (listeners.length === 1) {
-        const waiting = early.splice(0);
-        for (const event of waiting) emit(event);
-      }
-    },
-    // The raw calls, newest last, for showing what the program sent.
-    recent() {
-      return recent.slice();
-    },
-  });
-
   // The first argument is a state word directly followed by the player's
   // name: "" for the main area, "_pip" for picture-in-picture. The system
   // spells the paused word "plaused".
@@ -70,4 +56,19 @@
     remember('vlc_bitrate(' + value + ')');
     emit({ type: 'bitrate', value: Number(value) });
   };
+
+  // The rest of the page listens here.
+  return Object.freeze({
+    listen(listener) {
+      listeners.push(listener);
+      if (listeners.length === 1) {
+        const waiting = early.splice(0);
+        for (const event of waiting) emit(event);
+      }
+    },
+    // The raw calls, newest last, for showing what the program sent.
+    recent() {
+      return recent.slice();
+    },
+  });
 })();

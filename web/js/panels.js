@@ -3,12 +3,12 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { $ } = Zelvo;
   let openName = null;
 
   function set(name) {
-    for (const button of document.querySelectorAll('[data-panel]')) {
+    for (const button of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('[data-panel]'))) {
       const panel = $(button.dataset.panel);
       const open = button.dataset.panel === name;
       Zelvo.show(panel, open);
@@ -23,7 +23,7 @@
 
   Zelvo.panels = {
     init() {
-      for (const button of document.querySelectorAll('[data-panel]')) {
+      for (const button of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('[data-panel]'))) {
         button.addEventListener('click', () => Zelvo.panels.toggle(button.dataset.panel));
       }
       for (const close of document.querySelectorAll('[data-close-panel]')) {

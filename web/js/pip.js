@@ -5,7 +5,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { $, el } = Zelvo;
   const host = Zelvo.host;
   const SIZES = { small: [320, 180], medium: [432, 243], large: [560, 315] };

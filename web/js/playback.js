@@ -16,7 +16,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const host = Zelvo.host;
   // A start may still be reported right after mpv's second "stopped".
   const SETTLE_MS = 1500;
@@ -27,6 +27,23 @@
   const SWITCH_QUIET_MS = 700;
   let quietUntil = 0;
 
+  /**
+   * @typedef {object} Attempt one opening of a channel, until it plays or fails
+   * @property {any} channel
+   * @property {number} openedAt
+   * @property {number} stopped
+   * @property {boolean} opening
+   * @property {boolean} progressed
+   * @property {boolean} reportedPlaying
+   * @property {boolean} sawPlaying
+   * @property {number} stoppedTimer
+   */
+
+  /**
+   * @type {{main: {word: string, detail: string}, pip: {word: string, detail: string},
+   *   resolution: {width: number, height: number, fps: number} | null, bitrate: number | null,
+   *   channel: any, attempt: Attempt | null}}
+   */
   const state = {
     main: { word: 'idle', detail: '' },
     pip: { word: 'idle', detail: '' },

@@ -5,7 +5,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { $ } = Zelvo;
   const host = Zelvo.host;
 
@@ -35,7 +35,7 @@
     button.title = pausable ? 'Pause (Space)' : 'Play (Space)';
     button.setAttribute('aria-label', pausable ? 'Pause' : 'Play');
     $('now-playing').textContent = snapshot && snapshot.channel ? snapshot.channel.name : 'Nothing playing';
-    for (const choice of document.querySelectorAll('[data-engine]')) {
+    for (const choice of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('[data-engine]'))) {
       choice.setAttribute('aria-pressed', String(snapshot && choice.dataset.engine === snapshot.engine));
     }
   }
@@ -96,7 +96,7 @@
         remember();
       });
       $('mute').addEventListener('click', () => Zelvo.playerPanel.toggleMute());
-      for (const choice of document.querySelectorAll('[data-engine]')) {
+      for (const choice of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('[data-engine]'))) {
         choice.addEventListener('click', () => Zelvo.playback.switchEngine(choice.dataset.engine));
       }
       $('scale').addEventListener('click', () => {

@@ -4,7 +4,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const STORAGE_KEY = 'zelvo-demo-settings';
   const FORMAT = { app: 'zelvo-demo', version: 1 };
 
@@ -78,7 +78,8 @@
     try {
       document = JSON.parse(textOfFile);
     } catch (error) {
-      return { settings: null, errors: ['the file is not valid JSON (' + error.message + ')'] };
+      const reason = error instanceof Error ? error.message : String(error);
+      return { settings: null, errors: ['the file is not valid JSON (' + reason + ')'] };
     }
     return validate(document, current);
   }

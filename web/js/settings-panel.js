@@ -4,7 +4,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { $ } = Zelvo;
   const host = Zelvo.host;
 
@@ -32,8 +32,8 @@
     $('setting-hwdec').checked = prefs.hardwareDecoding;
     $('setting-cache').value = String(prefs.cacheMs);
     $('setting-autoplay').checked = prefs.autoplay;
-    for (const radio of document.querySelectorAll('input[name="layout"]')) radio.checked = radio.value === prefs.layout;
-    for (const radio of document.querySelectorAll('input[name="scale"]')) radio.checked = radio.value === prefs.scale;
+    for (const radio of /** @type {NodeListOf<HTMLInputElement>} */ (document.querySelectorAll('input[name="layout"]'))) radio.checked = radio.value === prefs.layout;
+    for (const radio of /** @type {NodeListOf<HTMLInputElement>} */ (document.querySelectorAll('input[name="scale"]'))) radio.checked = radio.value === prefs.scale;
   }
 
   function exportSettings() {
@@ -106,10 +106,10 @@
         host.call('setCacheMs', value);
       });
       $('setting-autoplay').addEventListener('change', (event) => Zelvo.prefs.set({ autoplay: event.target.checked }));
-      for (const radio of document.querySelectorAll('input[name="layout"]')) {
+      for (const radio of /** @type {NodeListOf<HTMLInputElement>} */ (document.querySelectorAll('input[name="layout"]'))) {
         radio.addEventListener('change', () => Zelvo.videoLayout.setLayout(radio.value));
       }
-      for (const radio of document.querySelectorAll('input[name="scale"]')) {
+      for (const radio of /** @type {NodeListOf<HTMLInputElement>} */ (document.querySelectorAll('input[name="scale"]'))) {
         radio.addEventListener('change', () => Zelvo.videoLayout.setScale(radio.value));
       }
       $('export-settings').addEventListener('click', exportSettings);

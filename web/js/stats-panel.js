@@ -3,7 +3,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { $, el } = Zelvo;
   const host = Zelvo.host;
   const PANEL = 'stats-panel';

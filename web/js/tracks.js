@@ -7,7 +7,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { $, el } = Zelvo;
   const host = Zelvo.host;
   const SEPARATOR = ':::::';
@@ -34,12 +34,26 @@
       .filter((entry) => entry.label !== '');
   }
 
+  /**
+   * The program's methods for one kind of track.
+   * @typedef {object} TrackKind
+   * @property {'getAudioTrackList' | 'getSubtitleList'} list
+   * @property {'getAudioTrack' | 'getSubtitle'} get
+   * @property {'setAudioTrack' | 'setSubtitle'} set
+   * @property {string} title
+   * @property {string} none
+   */
+
+  /** @type {Record<'audio' | 'sub', TrackKind>} */
   const KINDS = {
     audio: { list: 'getAudioTrackList', get: 'getAudioTrack', set: 'setAudioTrack', title: 'Audio', none: 'No audio tracks' },
     sub: { list: 'getSubtitleList', get: 'getSubtitle', set: 'setSubtitle', title: 'Subtitles', none: 'No subtitles' },
   };
 
-  // {entries: [{position, label}], selected: position or null}
+  /**
+   * @param {'audio' | 'sub'} kind
+   * @returns {{entries: {position: number, label: string}[], selected: number | null}}
+   */
   function read(kind) {
     const k = KINDS[kind];
     const text = String(host.value(k.list, ''));
@@ -50,6 +64,7 @@
       return { entries: entries, selected: kind === 'audio' && current < 1 ? null : current };
     }
     const entries = parseVlc(text);
+    /** @type {number | null} */
     let selected = current;
     if (current < 0) selected = entries.length > 0 && entries[0].position === 0 && /^disable$/i.test(entries[0].label) ? 0 : null;
     return { entries: entries, selected: selected };
@@ -63,6 +78,7 @@
     for (const kind of Object.keys(KINDS)) $(kind + '-button').setAttribute('aria-expanded', 'false');
   }
 
+  /** @param {'audio' | 'sub'} kind */
   function render(kind) {
     const menu = $('track-menu');
     const { entries, selected } = read(kind);

@@ -6,7 +6,7 @@
 (function () {
   'use strict';
 
-  const Zelvo = (window.Zelvo = window.Zelvo || {});
+  const Zelvo = (window.Zelvo = window.Zelvo || /** @type {ZelvoDemo} */ ({}));
   const { $ } = Zelvo;
   const host = Zelvo.host;
   const GAP = 12;
