@@ -1,6 +1,5 @@
 // The program's entry point.
 #include "app/browser/browser_shell.h"
-#include "app/players.h"
 #include "app/win_main.h"
 #include "platform/screen/screen_mirror.h"
 #include "platform/window/window_tree.h"
@@ -9,7 +8,5 @@ int main() {
   // Without a display the window tree runs alone.
   platform::screen::attach();
   setBrowserStarter(startBrowserCreation);
-  const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
-  releaseEngines();
-  return exitCode;
+  return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -11,7 +11,12 @@
 namespace {
 
 void refocusOnMainPlayer() {
-  if (shell().mainPlayer) shell().mainPlayer->refocusBrowser = true;
+  if (shell().players) shell().players->mainPlayer()->refocusBrowser = true;
+}
+
+void saveShellSettings(HWND window) {
+  const Players* players = shell().players.get();
+  saveSettings(window, players ? players->activeEngineName() : std::u16string());
 }
 
 LRESULT onSize(HWND window) {
@@ -65,7 +70,7 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
       return 0;
     case WM_DESTROY:
-      saveSettings(window);
+      saveShellSettings(window);
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:

@@ -1,6 +1,5 @@
 #include "app/message_loop.h"
 
-#include "app/players.h"
 #include "app/shell_state.h"
 #include "player/player_webwiew.h"
 
@@ -16,11 +15,12 @@ int runMessageLoop() {
 
 void checkVideoWindow() {
   ShellState& s = shell();
-  if (!s.mainPlayer) return;
-  const HWND video = searchVideoWindow(s.mainWindow);
-  const bool playing = s.mainPlayer->getState() == kStatePlaying;
-  if ((playing || video) && s.mainPlayer->refocusBrowser) {
+  if (!s.players) return;
+  Player_WebWiew& mainPlayer = *s.players->mainPlayer();
+  const HWND video = searchVideoWindow(s.mainWindow, *s.players);
+  const bool playing = mainPlayer.getState() == kStatePlaying;
+  if ((playing || video) && mainPlayer.refocusBrowser) {
     if (s.browser) s.browser->moveFocusProgrammatic();
-    s.mainPlayer->refocusBrowser = video == nullptr;
+    mainPlayer.refocusBrowser = video == nullptr;
   }
 }

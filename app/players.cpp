@@ -2,74 +2,82 @@
 
 #include <cstring>
 
-#include "settings/active_engine.h"
-#include "app/page_scripts.h"
-#include "app/shell_state.h"
 #include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
 
 namespace {
-// The players live for the whole run, whichever engine is active, and are
-// never destroyed; their engines are released once the message loop is over.
-VlcPlayer* vlcMain = nullptr;
-VlcPlayer* vlcPip = nullptr;
-MPVPlayer* mpvMain = nullptr;
-MPVPlayer* mpvPip = nullptr;
 
 template <typename Player>
-void replace(Player*& slot, HWND window, const char16_t* name) {
-  delete slot;  // only when players are made again, as tests do
-  slot = new Player(window, name);
-  slot->scriptCallback = &postPageScript;
-}
-}  // namespace
-
-void createPlayers(HWND mainWindow) {
-  ShellState& s = shell();
-  replace(vlcMain, mainWindow, u"");
-  replace(mpvMain, mainWindow, u"");
-  s.pipWindow = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_CLIPCHILDREN | SS_ETCHEDFRAME,
-                                10, 10, 200, 100, mainWindow, nullptr, GetModuleHandleA(nullptr),
-                                nullptr);
-  replace(vlcPip, s.pipWindow, u"_pip");
-  replace(mpvPip, s.pipWindow, u"_pip");
-  std::u16string& engine = activeEngineName;
-  if (engine.empty() || engine == u"VLC") {
-    s.mainPlayer = vlcMain;
-    s.pipPlayer = vlcPip;
-    engine = u"VLC";
-  } else {
-    s.mainPlayer = mpvMain;
-    s.pipPlayer = mpvPip;
-  }
+std::unique_ptr<Player> makePlayer(HWND window, const char16_t* name, ScriptCallback notify) {
+  auto player = std::make_unique<Player>(window, name);
+  player->scriptCallback = notify;
+  return player;
 }
 
+struct VideoWindowSearch {
+  HWND pipWindow;
+  std::string engineName;
+  HWND found = nullptr;
+};
+
+// The EnumChildWindows callback: the first child whose class begins with the
+// first three letters of the active engine's name is the one.
 BOOL findVideoWindow(HWND child, LPARAM out) {
+  auto& search = *reinterpret_cast<VideoWindowSearch*>(out);
   // The picture-in-picture player's video window is there whenever its engine is set up.
-  if (GetParent(child) == shell().pipWindow) return TRUE;
+  if (GetParent(child) == search.pipWindow) return TRUE;
   char className[256];
   const int length = GetClassNameA(child, className, sizeof className);
-  const std::string engine = shell().mainPlayer->getName();
+  const std::string& engine = search.engineName;
   if (length < 3 || engine.size() < 3 || std::memcmp(className, engine.data(), 3) != 0) return TRUE;
-  *reinterpret_cast<HWND*>(out) = child;
+  search.found = child;
   SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
   return FALSE;
 }
 
-HWND searchVideoWindow(HWND window) {
-  HWND found = nullptr;
-  EnumChildWindows(window, findVideoWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
+}  // namespace
+
+Players::Players(HWND mainWindow, std::u16string engineSetting, ScriptCallback notify)
+    : vlcMain_(makePlayer<VlcPlayer>(mainWindow, u"", notify)),
+      mpvMain_(makePlayer<MPVPlayer>(mainWindow, u"", notify)),
+      activeEngineName_(std::move(engineSetting)) {
+  pipWindow_ = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_CLIPCHILDREN | SS_ETCHEDFRAME, 10, 10, 200,
+                               100, mainWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+  vlcPip_ = makePlayer<VlcPlayer>(pipWindow_, u"_pip", notify);
+  mpvPip_ = makePlayer<MPVPlayer>(pipWindow_, u"_pip", notify);
+  if (activeEngineName_.empty() || activeEngineName_ == u"VLC") {
+    active_ = vlc();
+    activeEngineName_ = u"VLC";
+  } else {
+    active_ = mpv();
+  }
 }
 
-EnginePlayers vlcPlayers() { return {vlcMain, vlcPip}; }
+Players::~Players() {
+  // Each player ends its engine as it goes, here on the window thread: an
+  // engine still opening a stream while the process exits would run into
+  // its own libraries' clean-up. The window they share goes last.
+  vlcMain_.reset();
+  mpvMain_.reset();
+  vlcPip_.reset();
+  mpvPip_.reset();
+  if (IsWindow(pipWindow_)) DestroyWindow(pipWindow_);
+}
 
-EnginePlayers mpvPlayers() { return {mpvMain, mpvPip}; }
+std::string Players::engineWindowClass() const { return active_.main->getName(); }
 
-void releaseEngines() {
-  for (Player_WebWiew* player : {static_cast<Player_WebWiew*>(vlcMain), static_cast<Player_WebWiew*>(vlcPip),
-                                 static_cast<Player_WebWiew*>(mpvMain), static_cast<Player_WebWiew*>(mpvPip)}) {
-    if (player) player->release();
-  }
+EnginePair Players::vlc() const { return {vlcMain_.get(), vlcPip_.get()}; }
+
+EnginePair Players::mpv() const { return {mpvMain_.get(), mpvPip_.get()}; }
+
+void Players::activate(Engine engine) {
+  active_ = engine == Engine::vlc ? vlc() : mpv();
+  activeEngineName_ = engine == Engine::vlc ? u"VLC" : u"MPV";
+}
+
+HWND searchVideoWindow(HWND window, const Players& players) {
+  VideoWindowSearch search{players.pipWindow(), players.mainPlayer()->getName()};
+  EnumChildWindows(window, findVideoWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }

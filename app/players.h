@@ -1,30 +1,61 @@
-// The four players, the picture-in-picture window, and the search for the
-// active engine's video window.
+// The four players, the picture-in-picture window they share, and which
+// engine's pair is active: one owner, made once the main window exists and
+// ended with the run.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "bridge/shell_access.h"
 #include "platform/window/window_messages.h"
+#include "player/player_webwiew.h"
 
-class Player_WebWiew;
+class MPVPlayer;
+class VlcPlayer;
 
-// Creates pipWindow and the four players and chooses the active pair from
-// the engine setting.
-void createPlayers(HWND mainWindow);
-
-// The EnumChildWindows callback: lParam points to the HWND that receives the
-// video window; the match is sent to the bottom of the z-order.
-BOOL findVideoWindow(HWND child, LPARAM out);
-
-// Runs the search over the descendants of window; null when none matched.
-HWND searchVideoWindow(HWND window);
-
-// The players of each engine, for switching the active pair.
-struct EnginePlayers {
+// The main and the picture-in-picture player of one engine.
+struct EnginePair {
   Player_WebWiew* main;
   Player_WebWiew* pip;
 };
-EnginePlayers vlcPlayers();
-EnginePlayers mpvPlayers();
 
-// Ends every engine, for the end of the run: an engine still opening a
-// stream while the process exits runs into its own libraries' clean-up.
-void releaseEngines();
+class Players {
+ public:
+  // Makes pipWindow, a hidden child of mainWindow, and the four players,
+  // their engines not yet set up, each sending its page scripts to notify.
+  // The setting chooses the active pair: empty or "VLC" is VLC (and the name
+  // then reads "VLC"), any other text is mpv and is kept as it is.
+  Players(HWND mainWindow, std::u16string engineSetting, ScriptCallback notify);
+  // Ends every engine with its player, then pipWindow.
+  ~Players();
+  Players(const Players&) = delete;
+  Players& operator=(const Players&) = delete;
+
+  // The active pair: never null, always of one engine.
+  Player_WebWiew* mainPlayer() const { return active_.main; }
+  Player_WebWiew* pipPlayer() const { return active_.pip; }
+  HWND pipWindow() const { return pipWindow_; }
+  // The engine's name as the settings file stores it.
+  const std::u16string& activeEngineName() const { return activeEngineName_; }
+  // The class name of the active engine's own video window: the main player's name.
+  std::string engineWindowClass() const;
+
+  EnginePair vlc() const;
+  EnginePair mpv() const;
+  // Makes that engine's pair the active one; the name becomes "VLC" or "MPV".
+  void activate(Engine engine);
+
+ private:
+  HWND pipWindow_ = nullptr;
+  std::unique_ptr<VlcPlayer> vlcMain_;
+  std::unique_ptr<MPVPlayer> mpvMain_;
+  std::unique_ptr<VlcPlayer> vlcPip_;
+  std::unique_ptr<MPVPlayer> mpvPip_;
+  EnginePair active_{};
+  std::u16string activeEngineName_;
+};
+
+// The active engine's own video window among the descendants of window,
+// sent to the bottom of the z-order; null when there is none. The
+// picture-in-picture player's video window is never the one found.
+HWND searchVideoWindow(HWND window, const Players& players);

@@ -1,12 +1,12 @@
 // The shell's process-wide state, owned by the window thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/browser/browser_view.h"
+#include "app/players.h"
 #include "platform/window/window_messages.h"
-
-class Player_WebWiew;
 
 struct ShellState {
   HWND mainWindow = nullptr;
@@ -15,9 +15,9 @@ struct ShellState {
   RECT savedWindowRect;
   int altDown = 0;
   BrowserView* browser = nullptr;
-  Player_WebWiew* mainPlayer = nullptr;
-  Player_WebWiew* pipPlayer = nullptr;
-  HWND pipWindow = nullptr;
+  // The players' one owner: made by WinMain once the main window exists,
+  // ended when WinMain returns. Null outside that span.
+  std::unique_ptr<Players> players;
   // The browser's and both engines' versions, made when the browser is ready.
   std::u16string versionText;
 };

@@ -3,7 +3,7 @@
 #include "failure/environment_error.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/players.h"
+#include "app/page_scripts.h"
 #include "app/program_resources.h"
 #include "app/shell_state.h"
 #include "platform/window/message_box.h"
@@ -28,6 +28,24 @@ bool registerMainClass(HINSTANCE instance) {
   wc.hIconSm = wc.hIcon;
   return RegisterClassExA(&wc) != 0;
 }
+
+// The rest of the start once the main window and the players exist, then
+// the message loop; gives the program's exit code.
+int showAndRun(HWND window, int showCommand) {
+  ShellState& s = shell();
+  ShowWindow(window, showCommand);
+  s.savedMenu = GetMenu(window);
+  SetMenu(window, nullptr);
+  UpdateWindow(window);
+  if (browserStarter) {
+    const HRESULT hr = browserStarter(window);
+    if (hr != S_OK) {
+      showEnvironmentError(hr);
+      return static_cast<int>(hr);
+    }
+  }
+  return runMessageLoop();
+}
 }  // namespace
 
 void setBrowserStarter(BrowserStarter starter) { browserStarter = starter; }
@@ -47,18 +65,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
   }
   ShellState& s = shell();
   s.mainWindow = window;
-  loadSettings(window);
-  createPlayers(window);
-  ShowWindow(window, showCommand);
-  s.savedMenu = GetMenu(window);
-  SetMenu(window, nullptr);
-  UpdateWindow(window);
-  if (browserStarter) {
-    const HRESULT hr = browserStarter(window);
-    if (hr != S_OK) {
-      showEnvironmentError(hr);
-      return static_cast<int>(hr);
-    }
-  }
-  return runMessageLoop();
+  std::u16string engine = loadSettings(window);
+  s.players = std::make_unique<Players>(window, std::move(engine), &postPageScript);
+  const int exitCode = showAndRun(window, showCommand);
+  s.players.reset();
+  return exitCode;
 }

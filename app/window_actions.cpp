@@ -1,6 +1,5 @@
 #include "app/window_actions.h"
 
-#include "app/players.h"
 #include "app/shell_state.h"
 #include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
@@ -16,8 +15,10 @@ void enterFullScreen(HWND window) {
   SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP));
   SetWindowPos(window, HWND_TOP, 0, 0, width, height, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
   SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
-  if (HWND video = searchVideoWindow(window); video && s.mainPlayer) {
-    s.mainPlayer->scheduleWindowFit(video, s.pipWindow);
+  if (const Players* players = s.players.get()) {
+    if (HWND video = searchVideoWindow(window, *players)) {
+      players->mainPlayer()->scheduleWindowFit(video, players->pipWindow());
+    }
   }
   s.isFullScreen = true;
 }

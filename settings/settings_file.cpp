@@ -10,7 +10,6 @@
 
 #include "platform/abi/text_conversion.h"
 #include "platform/window/window_tree.h"
-#include "settings/active_engine.h"
 #include "settings/app_data_folder.h"
 #include "settings/settings_record.h"
 
@@ -62,7 +61,7 @@ std::string settingsFilePath() {
   return folder.empty() ? std::string() : folder + "/zelvo.ini";
 }
 
-void loadSettings(HWND window) {
+std::u16string loadSettings(HWND window) {
   WindowSettings settings;
   const std::string path = settingsFilePath();
   std::error_code error;
@@ -71,17 +70,17 @@ void loadSettings(HWND window) {
     std::ifstream file(path);
     if (file) settings = readSettingsRecord(file);
   }
-  if (!settings.engine.empty()) activeEngineName = platform::utf8ToUtf16(settings.engine);
   SetWindowPos(window, nullptr, settings.left, settings.top, settings.width, settings.height,
                SWP_NOZORDER);
+  return platform::utf8ToUtf16(settings.engine);
 }
 
-void saveSettings(HWND window) {
+void saveSettings(HWND window, std::u16string_view engineName) {
   RECT rect;
   // Without the window's rectangle the previous file is worth more.
   if (!GetWindowRect(window, &rect)) return;
   const std::string folder = folderPath();
   if (folder.empty() || !ensureFolder(folder)) return;
-  const std::string line = settingsRecordText(rect, platform::utf16ToUtf8(activeEngineName));
+  const std::string line = settingsRecordText(rect, platform::utf16ToUtf8(engineName));
   replaceFile(folder + "/zelvo.ini", line);
 }

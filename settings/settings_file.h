@@ -4,19 +4,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/abi/win_types.h"
 
 // appDataFolder() + "/zelvo.ini" as UTF-8; empty when there is no folder.
 std::string settingsFilePath();
 
-// Reads the file (defaults 38, 22, 1079 x 636 for what it does not give),
-// sets activeEngineName when the file names an engine and places the window
-// with SetWindowPos, z-order unchanged. A missing, unreadable or damaged file
-// is not reported.
-void loadSettings(HWND window);
+// Reads the file (defaults 38, 22, 1079 x 636 for what it does not give) and
+// places the window with SetWindowPos, z-order unchanged. Gives the engine
+// the file names, empty when it names none. A missing, unreadable or damaged
+// file is not reported.
+std::u16string loadSettings(HWND window);
 
-// Writes the window's rectangle and activeEngineName. The file is replaced
+// Writes the window's rectangle and the engine's name. The file is replaced
 // whole or not at all: a failed write keeps the previous file. The folder is
 // created when it does not exist yet. Failures are not reported.
-void saveSettings(HWND window);
+void saveSettings(HWND window, std::u16string_view engineName);

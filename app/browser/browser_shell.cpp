@@ -4,7 +4,6 @@
 #include "failure/check_failure.h"
 #include "failure/environment_error.h"
 #include "app/page_scripts.h"
-#include "app/players.h"
 #include "app/shell_for_host.h"
 #include "app/shell_state.h"
 #include "app/browser/start_address.h"
@@ -103,7 +102,8 @@ HRESULT onEnvironmentCreated(HWND mainWindow, HRESULT result, ICoreWebView2Envir
                       .get());
   LPWSTR version = nullptr;
   environment->get_BrowserVersionString(&version);
-  shell().versionText = buildVersionText(version ? version : u"", *vlcPlayers().main, *mpvPlayers().main);
+  const Players& players = *shell().players;
+  shell().versionText = buildVersionText(version ? version : u"", *players.vlc().main, *players.mpv().main);
   CoTaskMemFree(version);
   return S_OK;
 }

@@ -20,7 +20,6 @@
 #include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
-#include "settings/active_engine.h"
 
 namespace {
 
@@ -64,12 +63,12 @@ Objects& objects() {
     RegisterClassExA(&wc);
     shell().mainWindow = CreateWindowExA(0, "BenchDispatchMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
                                          nullptr, nullptr, nullptr);
-    activeEngineName = u"VLC";
-    createPlayers(shell().mainWindow);
-    for (auto* p : {vlcPlayers().main, vlcPlayers().pip}) {
+    shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPageScript);
+    const Players& players = *shell().players;
+    for (auto* p : {players.vlc().main, players.vlc().pip}) {
       static_cast<VlcPlayer*>(p)->settings.options.emplace_back("--aout=dummy");
     }
-    for (auto* p : {mpvPlayers().main, mpvPlayers().pip}) {
+    for (auto* p : {players.mpv().main, players.mpv().pip}) {
       static_cast<MPVPlayer*>(p)->settings.options.emplace_back("ao", "null");
     }
     Objects o;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/browser/browser_shell.h"
-#include "app/players.h"
 #include "app/win_main.h"
 #include "bench/host/bench_probe.h"
 #include "bench/host/draw_timing.h"
@@ -19,6 +18,5 @@ int main() {
   setBrowserStarter(startBrowserCreation);
   const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
   bench::finishProbe();
-  releaseEngines();
   return exitCode;
 }

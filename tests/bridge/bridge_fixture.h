@@ -13,14 +13,12 @@
 
 #include "app/main_window.h"
 #include "app/page_scripts.h"
-#include "app/players.h"
 #include "app/shell_for_host.h"
 #include "app/shell_state.h"
 #include "page_caller.h"
 #include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
-#include "settings/active_engine.h"
 #include "tests/support/data_home.h"
 
 namespace bridge_test {
@@ -36,12 +34,11 @@ class BridgeTest : public ::testing::Test {
     RegisterClassExA(&wc);
     shell().mainWindow = CreateWindowExA(0, "BridgeTestMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                          640, 480, nullptr, nullptr, nullptr, nullptr);
-    activeEngineName = u"VLC";
-    createPlayers(shell().mainWindow);
-    for (auto* p : {vlcPlayers().main, vlcPlayers().pip}) {
+    shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPageScript);
+    for (auto* p : {vlc().main, vlc().pip}) {
       static_cast<VlcPlayer*>(p)->settings.options.emplace_back("--aout=dummy");
     }
-    for (auto* p : {mpvPlayers().main, mpvPlayers().pip}) {
+    for (auto* p : {mpv().main, mpv().pip}) {
       static_cast<MPVPlayer*>(p)->settings.options.emplace_back("ao", "null");
     }
     host = new HostObjectNodeJs(runOnWindowThread, shellForHost());
@@ -52,10 +49,12 @@ class BridgeTest : public ::testing::Test {
   void TearDown() override {
     drain();  // work posted for the window thread runs and is freed
     if (page) page->Release();
-    // The program never ends its engines; a test does, so leak checks see
-    // only what the test itself left behind.
-    for (auto* p : {vlcPlayers().main, vlcPlayers().pip, mpvPlayers().main, mpvPlayers().pip}) p->release();
+    shell().players.reset();  // as at the end of the run
   }
+
+  static Players& players() { return *shell().players; }
+  static EnginePair vlc() { return players().vlc(); }
+  static EnginePair mpv() { return players().mpv(); }
 
   Outcome call(const char* name, std::vector<Arg> args = {}) { return invoke(page, name, std::move(args)); }
 

@@ -9,12 +9,12 @@ namespace {
 
 TEST_F(BridgeTest, SwitchingEnginesStopsSetsUpAndSavesTheChoice) {
   EXPECT_EQ(call("selectEngine", {5}).hr, S_OK);  // any non-zero value is mpv
-  EXPECT_EQ(shell().mainPlayer, mpvPlayers().main);
-  EXPECT_EQ(shell().pipPlayer, mpvPlayers().pip);
-  EXPECT_TRUE(mpvPlayers().main->isReady());
-  EXPECT_TRUE(mpvPlayers().pip->isReady());
-  EXPECT_FALSE(vlcPlayers().main->isReady());
-  EXPECT_EQ(shellForHost().engineWindowClass(), "mpv");
+  EXPECT_EQ(players().mainPlayer(), mpv().main);
+  EXPECT_EQ(players().pipPlayer(), mpv().pip);
+  EXPECT_TRUE(mpv().main->isReady());
+  EXPECT_TRUE(mpv().pip->isReady());
+  EXPECT_FALSE(vlc().main->isReady());
+  EXPECT_EQ(players().engineWindowClass(), "mpv");
   EXPECT_EQ(settingsFile(), "0 0 640 480 MPV");
   EXPECT_EQ(call("openUrl", {testing_support::clipPath().c_str()}).text(), "");
   EXPECT_EQ(call("isPlaying").number(), 1);
@@ -22,9 +22,9 @@ TEST_F(BridgeTest, SwitchingEnginesStopsSetsUpAndSavesTheChoice) {
   EXPECT_NE(call("getVersionInfo").text().find(" Active player: mpv"), std::string::npos);
 
   EXPECT_EQ(call("selectEngine", {0}).hr, S_OK);
-  EXPECT_EQ(mpvPlayers().main->getState(), kStateStopped);
-  EXPECT_TRUE(vlcPlayers().main->isReady());
-  EXPECT_EQ(shellForHost().engineWindowClass(), "VLC video main");
+  EXPECT_EQ(mpv().main->getState(), kStateStopped);
+  EXPECT_TRUE(vlc().main->isReady());
+  EXPECT_EQ(players().engineWindowClass(), "VLC video main");
   EXPECT_EQ(settingsFile(), "0 0 640 480 VLC");
   EXPECT_EQ(call("isPlaying").number(), 0);
   EXPECT_EQ(call("getVideoSize").text(), "0x0");
@@ -35,12 +35,12 @@ TEST_F(BridgeTest, SwitchingEnginesStopsSetsUpAndSavesTheChoice) {
 TEST_F(BridgeTest, ForwardersReachTheActiveMainPlayer) {
   call("selectEngine", {1});
   call("setHardwareDecoding", {-1});
-  EXPECT_FALSE(static_cast<MPVPlayer*>(mpvPlayers().main)->settings.hardwareDecoding);
-  EXPECT_FALSE(static_cast<MPVPlayer*>(mpvPlayers().pip)->settings.hardwareDecoding);
+  EXPECT_FALSE(static_cast<MPVPlayer*>(mpv().main)->settings.hardwareDecoding);
+  EXPECT_FALSE(static_cast<MPVPlayer*>(mpv().pip)->settings.hardwareDecoding);
   call("setHardwareDecoding", {1});
-  EXPECT_TRUE(static_cast<MPVPlayer*>(mpvPlayers().pip)->settings.hardwareDecoding);
+  EXPECT_TRUE(static_cast<MPVPlayer*>(mpv().pip)->settings.hardwareDecoding);
   call("setCacheMs", {2500});
-  EXPECT_EQ(static_cast<MPVPlayer*>(mpvPlayers().main)->settings.cacheMs, 2500);
+  EXPECT_EQ(static_cast<MPVPlayer*>(mpv().main)->settings.cacheMs, 2500);
   call("openUrl", {testing_support::clipPath().c_str()});
   ASSERT_TRUE(serve([&] { return call("getAudioTrackList").text().size() > 0; }));
   EXPECT_EQ(call("getAudioTrackList").text(), ":::::ID: 1, Lang: eng, Title: English:::::ID: 2, Lang: rus, Title: ");
@@ -53,7 +53,7 @@ TEST_F(BridgeTest, ForwardersReachTheActiveMainPlayer) {
   EXPECT_EQ(call("getStatistics").text().rfind("Input:\n", 0), 0u);
   EXPECT_EQ(call("getMediaInfo").text().rfind("Stream Video_1:\n", 0), 0u);
   call("pause");
-  ASSERT_TRUE(serve([&] { return mpvPlayers().main->getState() == kStatePaused; }));
+  ASSERT_TRUE(serve([&] { return mpv().main->getState() == kStatePaused; }));
   call("stop");
   // an event mpv queued before the stop may still set the word once; the
   // end of the file it then reports leaves the player stopped
@@ -72,15 +72,15 @@ TEST_F(BridgeTest, PictureInPictureWindowShowsMovesAndHides) {
   call("selectEngine", {1});
   call("movePip", {30, 40, 320, 180});
   RECT r;
-  GetWindowRect(shell().pipWindow, &r);
+  GetWindowRect(players().pipWindow(), &r);
   EXPECT_EQ(r.left, 30);
   EXPECT_EQ(r.right - r.left, 320);
   call("showPip");
-  EXPECT_TRUE(IsWindowVisible(shell().pipWindow));
+  EXPECT_TRUE(IsWindowVisible(players().pipWindow()));
   call("openPipUrl", {testing_support::clipPath().c_str()});
   call("hidePip");
-  EXPECT_FALSE(IsWindowVisible(shell().pipWindow));
-  EXPECT_EQ(mpvPlayers().pip->stateText(), u"stopped");
+  EXPECT_FALSE(IsWindowVisible(players().pipWindow()));
+  EXPECT_EQ(mpv().pip->stateText(), u"stopped");
 }
 
 TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
@@ -88,16 +88,16 @@ TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
   call("openUrl", {testing_support::clipPath().c_str()});
   ASSERT_TRUE(serve([&] { return call("getVideoSize").text() == "320x240"; }));
   call("setScale", {1});
-  HWND pipVideo = static_cast<MPVPlayer*>(mpvPlayers().pip)->engineWindow();
+  HWND pipVideo = static_cast<MPVPlayer*>(mpv().pip)->engineWindow();
   ASSERT_NE(pipVideo, nullptr);
   RECT pipBefore, pipAfter;
   GetWindowRect(pipVideo, &pipBefore);
   // As the message loop does after every message: the main video beneath the
   // rest, so the picture-in-picture window comes first in the search.
-  SetWindowPos(static_cast<MPVPlayer*>(mpvPlayers().main)->engineWindow(), HWND_BOTTOM, 0, 0, 0, 0,
+  SetWindowPos(static_cast<MPVPlayer*>(mpv().main)->engineWindow(), HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
   EXPECT_EQ(call("moveVideo", {10, 20, 200, 100}).hr, S_OK);
-  HWND video = static_cast<MPVPlayer*>(mpvPlayers().main)->engineWindow();
+  HWND video = static_cast<MPVPlayer*>(mpv().main)->engineWindow();
   // The picture-in-picture player's video window, also there, stays as it was.
   GetWindowRect(pipVideo, &pipAfter);
   EXPECT_EQ(pipAfter.right - pipAfter.left, pipBefore.right - pipBefore.left);
@@ -108,9 +108,9 @@ TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
   EXPECT_EQ(r.top, 20);
   EXPECT_EQ(r.right - r.left, 199);  // the main mpv player gives one pixel less
   EXPECT_EQ(r.bottom - r.top, 99);
-  EXPECT_EQ(mpvPlayers().main->scaleMode, 1);
+  EXPECT_EQ(mpv().main->scaleMode, 1);
   double zoom = -1;
-  mpv_get_property(static_cast<MPVPlayer*>(mpvPlayers().main)->mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
+  mpv_get_property(static_cast<MPVPlayer*>(mpv().main)->mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
   EXPECT_GT(zoom, 0.0);  // filled again for the new size
   EXPECT_EQ(call("fitVideo").hr, S_OK);
   GetWindowRect(video, &r);

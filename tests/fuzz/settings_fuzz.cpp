@@ -18,7 +18,6 @@
 
 #include "platform/abi/text_conversion.h"
 #include "platform/window/window_tree.h"
-#include "settings/active_engine.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -170,20 +169,17 @@ void checkLoadAndSave(const std::string& text, const WindowSettings& read) {
   const Place& p = place();
   writeFile(p.file, text);
   SetWindowPos(p.window, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
-  activeEngineName = u"none";
-  loadSettings(p.window);
+  const std::u16string engine = loadSettings(p.window);
   const RECT placed = expectedRect(read);
   checkWindowAt(placed);
-  const std::u16string engine = read.engine.empty() ? u"none" : platform::utf8ToUtf16(read.engine);
-  FUZZ_CHECK(activeEngineName == engine);
+  FUZZ_CHECK(engine == platform::utf8ToUtf16(read.engine));
 
-  saveSettings(p.window);
+  saveSettings(p.window, engine);
   SetWindowPos(p.window, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
-  activeEngineName = u"none";
-  loadSettings(p.window);
+  const std::u16string again = loadSettings(p.window);
   checkWindowAt(placed);
   // An engine that is not UTF-8 comes back with its bad bytes replaced.
-  FUZZ_CHECK(activeEngineName == platform::utf8ToUtf16(platform::utf16ToUtf8(engine)));
+  FUZZ_CHECK(again == platform::utf8ToUtf16(platform::utf16ToUtf8(engine)));
 }
 
 }  // namespace

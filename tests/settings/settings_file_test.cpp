@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "platform/window/window_tree.h"
-#include "settings/active_engine.h"
 #include "settings_fixtures.h"
 
 namespace {
@@ -22,9 +21,7 @@ class SettingsFile : public testing::Test {
   SettingsFile()
       : data_("XDG_DATA_HOME", temp_.path()),
         window_(CreateWindowExA(0, "DesktopApp", "", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr,
-                                nullptr, nullptr, nullptr)) {
-    activeEngineName.clear();
-  }
+                                nullptr, nullptr, nullptr)) {}
   ~SettingsFile() override { DestroyWindow(window_); }
 
   std::string folder() const { return temp_ / "zelvo-32"; }
@@ -59,23 +56,19 @@ TEST_F(SettingsFile, PathIsInTheProgramsDataFolder) {
 
 TEST_F(SettingsFile, LoadPlacesWindowAndChoosesEngine) {
   writeSettings("100 200 800 600 MPV");
-  loadSettings(window_);
+  EXPECT_EQ(loadSettings(window_), u"MPV");
   expectRect(windowRect(), 100, 200, 800, 600);
-  EXPECT_EQ(activeEngineName, u"MPV");
 }
 
-TEST_F(SettingsFile, LoadOfAPartialLineKeepsDefaultsAndEngine) {
-  activeEngineName = u"VLC";
+TEST_F(SettingsFile, LoadOfAPartialLineKeepsDefaultsAndNamesNoEngine) {
   writeSettings("100 200");
-  loadSettings(window_);
+  EXPECT_EQ(loadSettings(window_), u"");
   expectRect(windowRect(), 100, 200, 1079, 636);
-  EXPECT_EQ(activeEngineName, u"VLC");
 }
 
 TEST_F(SettingsFile, LoadWithoutFileUsesDefaults) {
-  loadSettings(window_);
+  EXPECT_EQ(loadSettings(window_), u"");
   expectRect(windowRect(), 38, 22, 1079, 636);
-  EXPECT_EQ(activeEngineName, u"");
 }
 
 TEST_F(SettingsFile, LoadOfAFolderInTheFilesPlaceUsesDefaults) {
@@ -96,7 +89,7 @@ TEST_F(SettingsFile, ALeftEdgeBeyondTheRangePlacesTheWindowWhereCoordinatesEnd) 
   EXPECT_EQ(placed.right, INT_MAX);
   EXPECT_EQ(placed.top, 22);
   EXPECT_EQ(placed.bottom, 22 + 636);
-  saveSettings(window_);
+  saveSettings(window_, u"");
   EXPECT_EQ(fileBytes(file()), "2147483647 22 0 636 ");
   SetWindowPos(window_, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
   loadSettings(window_);
@@ -108,14 +101,12 @@ TEST_F(SettingsFile, ALeftEdgeBeyondTheRangePlacesTheWindowWhereCoordinatesEnd) 
 
 TEST_F(SettingsFile, SaveWritesTheRectangleAndEngineAsOneLine) {
   SetWindowPos(window_, nullptr, 100, 200, 800, 600, SWP_NOZORDER);
-  activeEngineName = u"MPV";
-  saveSettings(window_);
+  saveSettings(window_, u"MPV");
   EXPECT_EQ(fileBytes(file()), "100 200 800 600 MPV");
 }
 
 TEST_F(SettingsFile, SaveCreatesAPrivateFolderAndLeavesNoOtherFile) {
-  activeEngineName = u"VLC";
-  saveSettings(window_);
+  saveSettings(window_, u"VLC");
   struct stat info{};
   ASSERT_EQ(stat(folder().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -129,27 +120,22 @@ TEST_F(SettingsFile, SaveCreatesAPrivateFolderAndLeavesNoOtherFile) {
 TEST_F(SettingsFile, SaveReplacesALongerLineWhole) {
   writeSettings("1 2 3 4 VLC and some text a person added");
   SetWindowPos(window_, nullptr, 5, 6, 700, 500, SWP_NOZORDER);
-  activeEngineName = u"VLC";
-  saveSettings(window_);
+  saveSettings(window_, u"VLC");
   EXPECT_EQ(fileBytes(file()), "5 6 700 500 VLC");
 }
 
 TEST_F(SettingsFile, AnOffScreenRectangleComesBackAtTheNextStart) {
   SetWindowPos(window_, nullptr, -32000, -32000, 160, 28, SWP_NOZORDER);
-  activeEngineName = u"MPV";
-  saveSettings(window_);
-  activeEngineName.clear();
+  saveSettings(window_, u"MPV");
   SetWindowPos(window_, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
-  loadSettings(window_);
+  EXPECT_EQ(loadSettings(window_), u"MPV");
   expectRect(windowRect(), -32000, -32000, 160, 28);
-  EXPECT_EQ(activeEngineName, u"MPV");
 }
 
 TEST_F(SettingsFile, UnwritableFolderSavesNothingAndReportsNothing) {
   // A file where the folder should be: the folder cannot be made.
   writeBytes(folder(), "not a folder");
-  activeEngineName = u"MPV";
-  saveSettings(window_);
+  saveSettings(window_, u"MPV");
   EXPECT_EQ(fileBytes(folder()), "not a folder");
   loadSettings(window_);
   expectRect(windowRect(), 38, 22, 1079, 636);
@@ -160,14 +146,13 @@ TEST_F(SettingsFile, AWindowThatIsGoneLeavesThePreviousFile) {
   HWND gone = CreateWindowExA(0, "DesktopApp", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
                               nullptr, nullptr, nullptr);
   DestroyWindow(gone);
-  activeEngineName = u"VLC";
-  saveSettings(gone);
+  saveSettings(gone, u"VLC");
   EXPECT_EQ(fileBytes(file()), "1 2 3 4 MPV");
 }
 
 TEST_F(SettingsFile, AFolderInTheFilesPlaceIsLeftAlone) {
   std::filesystem::create_directories(file() + "/inside");
-  saveSettings(window_);
+  saveSettings(window_, u"VLC");
   EXPECT_TRUE(std::filesystem::is_directory(file() + "/inside"));
 }
 
@@ -175,8 +160,7 @@ TEST_F(SettingsFile, FolderNamesOutsideAsciiKeepTheirBytes) {
   const std::string home = temp_ / "Jos\xC3\xA9 \xE6\x97\xA5";
   ScopedEnvironment data("XDG_DATA_HOME", home);
   SetWindowPos(window_, nullptr, 1, 2, 300, 400, SWP_NOZORDER);
-  activeEngineName = u"VLC";
-  saveSettings(window_);
+  saveSettings(window_, u"VLC");
   EXPECT_EQ(fileBytes(home + "/zelvo-32/zelvo.ini"), "1 2 300 400 VLC");
 }
 
@@ -184,11 +168,9 @@ TEST_F(SettingsFile, WithoutAnyDataFolderNothingIsReadOrWritten) {
   ScopedEnvironment data("XDG_DATA_HOME", std::nullopt);
   ScopedEnvironment home("HOME", std::nullopt);
   EXPECT_EQ(settingsFilePath(), "");
-  activeEngineName = u"MPV";
-  saveSettings(window_);
-  loadSettings(window_);
+  saveSettings(window_, u"MPV");
+  EXPECT_EQ(loadSettings(window_), u"");
   expectRect(windowRect(), 38, 22, 1079, 636);
-  EXPECT_EQ(activeEngineName, u"MPV");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <functional>
 #include <sstream>
 
-#include "app/players.h"
 #include "app/shell_state.h"
 #include "app/window_actions.h"
 #include "platform/window/menus.h"
@@ -19,7 +18,6 @@
 #include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
-#include "settings/active_engine.h"
 #include "tests/support/data_home.h"
 
 namespace {
@@ -82,12 +80,13 @@ TEST_F(WinMainTest, StartsAtTheSettingsRectangleWithoutMenuAndWritesThemOnClose)
     EXPECT_EQ(items[0].text, "Toggle Full Screen F11");
     EXPECT_EQ(items[1].text, "Always on Top      F12");
     EXPECT_EQ(items[1].id, 40002u);
-    EXPECT_EQ(shell().mainPlayer->getName(), "mpv");
-    EXPECT_EQ(activeEngineName, u"MPV");
+    EXPECT_EQ(shell().players->mainPlayer()->getName(), "mpv");
+    EXPECT_EQ(shell().players->activeEngineName(), u"MPV");
     SetWindowPos(window, nullptr, 10, 20, 640, 480, SWP_NOZORDER);
   }});
   EXPECT_EQ(code, 0);
   EXPECT_EQ(readSettings(), "10 20 640 480 MPV");
+  EXPECT_EQ(shell().players, nullptr);  // the players end with the run
 }
 
 TEST_F(WinMainTest, FullScreenTwiceRestoresTheRectangleAndFrame) {
@@ -170,7 +169,7 @@ TEST_F(WinMainTest, EveryMessageSendsTheEngineVideoWindowToTheBottom) {
       [&] {
         const auto children = platform::childWindows(shell().mainWindow);
         EXPECT_EQ(children.back(), video);
-        EXPECT_FALSE(shell().mainPlayer->refocusBrowser);  // found: the flag is spent
+        EXPECT_FALSE(shell().players->mainPlayer()->refocusBrowser);  // found: the flag is spent
       },
   });
 }
@@ -215,7 +214,7 @@ TEST_F(WinMainTest, RefusedBrowserCreationShowsTheEnvironmentBoxAndEndsWithItsRe
   EXPECT_EQ(boxes[0].caption, "2147942402 The system cannot find the file specified.");
 }
 
-TEST(CreatePlayers, EngineSettingChoosesThePair) {
+TEST(Players, EngineSettingChoosesThePair) {
   struct Case {
     std::u16string setting;
     const char* engine;
@@ -226,17 +225,24 @@ TEST(CreatePlayers, EngineSettingChoosesThePair) {
                         {u"vlc", "mpv", u"vlc"}};
   HWND main = CreateWindowExA(0, "x", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   for (const Case& c : cases) {
-    activeEngineName = c.setting;
-    createPlayers(main);
-    EXPECT_EQ(shell().mainPlayer->getName(), c.engine);
-    EXPECT_EQ(shell().pipPlayer->playerName, u"_pip");
-    EXPECT_EQ(shell().pipPlayer->getName(), c.engine);
-    EXPECT_EQ(activeEngineName, c.after);
-    EXPECT_EQ(GetParent(shell().pipPlayer->videoWindow), main);
-    EXPECT_FALSE(IsWindowVisible(shell().pipWindow));
-    EXPECT_NE(vlcPlayers().main, nullptr);
-    EXPECT_NE(mpvPlayers().pip, nullptr);
+    HWND pipWindow = nullptr;
+    {
+      const Players players(main, c.setting, nullptr);
+      pipWindow = players.pipWindow();
+      EXPECT_EQ(players.mainPlayer()->getName(), c.engine);
+      EXPECT_EQ(players.engineWindowClass(), c.engine);
+      EXPECT_EQ(players.pipPlayer()->playerName, u"_pip");
+      EXPECT_EQ(players.pipPlayer()->getName(), c.engine);
+      EXPECT_EQ(players.activeEngineName(), c.after);
+      EXPECT_EQ(GetParent(players.pipPlayer()->videoWindow), main);
+      EXPECT_EQ(players.pipPlayer()->videoWindow, pipWindow);
+      EXPECT_FALSE(IsWindowVisible(pipWindow));
+      EXPECT_NE(players.vlc().main, nullptr);
+      EXPECT_NE(players.mpv().pip, nullptr);
+    }
+    EXPECT_FALSE(IsWindow(pipWindow));  // the owner takes its window along
   }
+  DestroyWindow(main);
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "settings/active_engine.h"
-
-std::u16string activeEngineName;
