@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "player/engine_check.h"
 #include "player/mpv_player.h"
 #include "player/page_notifications.h"
 
@@ -18,7 +19,8 @@ void runMpvBitrateReporter(MPVPlayer& player) {
       continue;
     }
     std::int64_t bitsPerSecond = 0;
-    if (mpv_get_property(player.mpvHandle, "video-bitrate", MPV_FORMAT_INT64, &bitsPerSecond) < 0) {
+    if (checkMpv(mpv_get_property(player.mpvHandle, "video-bitrate", MPV_FORMAT_INT64, &bitsPerSecond),
+                 "mpv_get_property", "video-bitrate", EngineFailure::ordinary) < 0) {
       continue;
     }
     player.notifyPage(notify::bitrate(mpvBitrateReportValue(bitsPerSecond)));

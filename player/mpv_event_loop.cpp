@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/system/kernel.h"
+#include "player/engine_check.h"
 #include "player/mpv_player.h"
 #include "player/page_notifications.h"
 
@@ -24,6 +25,7 @@ void MpvEventLoop::handle(const mpv_event& event) {
       onPropertyChange(*static_cast<const mpv_event_property*>(event.data));
       break;
     case MPV_EVENT_END_FILE:
+      reportEndOfFile(static_cast<const mpv_event_end_file*>(event.data));
       player_.videoEnded();
       [[fallthrough]];
     case MPV_EVENT_SHUTDOWN:
@@ -39,6 +41,12 @@ void MpvEventLoop::handle(const mpv_event& event) {
     default:
       break;
   }
+}
+
+// A file that ended in an error (not found, no demuxer, a dead stream) says
+// why only here.
+void MpvEventLoop::reportEndOfFile(const mpv_event_end_file* end) {
+  if (end && end->reason == MPV_END_FILE_REASON_ERROR) checkMpv(end->error, "playback");
 }
 
 void MpvEventLoop::onPropertyChange(const mpv_event_property& property) {

@@ -19,6 +19,7 @@ class MpvEventLoop {
   void handle(const mpv_event& event);
 
  private:
+  void reportEndOfFile(const mpv_event_end_file* end);
   void onPropertyChange(const mpv_event_property& property);
   void onCacheBuffering(const mpv_event_property& property);
   void readSizeBack();

@@ -9,6 +9,7 @@
 #include "platform/window/message_box.h"
 #include "platform/video/video_surface.h"
 #include "platform/window/window_tree.h"
+#include "player/engine_check.h"
 #include "player/mpv_bitrate_reporter.h"
 #include "player/mpv_event_loop.h"
 #include "player/mpv_render_thread.h"
@@ -77,7 +78,7 @@ void MPVPlayer::initialize() {
   }
   applyStartupOptions();
   bindVideo();
-  if (mpv_initialize(mpvHandle) < 0) throw MpvSetupError("Failed to initialize mpv");
+  if (checkMpv(mpv_initialize(mpvHandle), "mpv_initialize") < 0) throw MpvSetupError("Failed to initialize mpv");
   render_ = MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
   if (!render_) throw MpvSetupError("Failed to set window handle");
   if (playerName.empty()) startMainPlayerThreads();
@@ -86,7 +87,7 @@ void MPVPlayer::initialize() {
 
 void MPVPlayer::applyStartupOptions() {
   for (const auto& [name, value] : buildMpvStartupOptions(settings)) {
-    if (mpv_set_option_string(mpvHandle, name.c_str(), value.c_str()) < 0) {
+    if (checkMpv(mpv_set_option_string(mpvHandle, name.c_str(), value.c_str()), "mpv_set_option_string", name) < 0) {
       throw MpvSetupError("Failed to set option: " + name);
     }
   }
@@ -94,7 +95,7 @@ void MPVPlayer::applyStartupOptions() {
 
 // mpv draws through the render API into the surface of its own video window.
 void MPVPlayer::bindVideo() {
-  if (mpv_set_option_string(mpvHandle, "vo", "libmpv") < 0) {
+  if (checkMpv(mpv_set_option_string(mpvHandle, "vo", "libmpv"), "mpv_set_option_string", "vo") < 0) {
     throw MpvSetupError("Failed to set window handle");
   }
   engineWindow_ = platform::createVideoWindow(videoWindow, "mpv");
@@ -102,14 +103,14 @@ void MPVPlayer::bindVideo() {
 }
 
 void MPVPlayer::startMainPlayerThreads() {
-  mpv_observe_property(mpvHandle, 0, "paused-for-cache", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpvHandle, 1, "cache-buffering-state", MPV_FORMAT_INT64);
-  mpv_observe_property(mpvHandle, 2, "pause", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpvHandle, 3, "width", MPV_FORMAT_INT64);
-  mpv_observe_property(mpvHandle, 4, "height", MPV_FORMAT_INT64);
-  mpv_observe_property(mpvHandle, 5, "estimated-vf-fps", MPV_FORMAT_DOUBLE);
+  observe(0, "paused-for-cache", MPV_FORMAT_FLAG);
+  observe(1, "cache-buffering-state", MPV_FORMAT_INT64);
+  observe(2, "pause", MPV_FORMAT_FLAG);
+  observe(3, "width", MPV_FORMAT_INT64);
+  observe(4, "height", MPV_FORMAT_INT64);
+  observe(5, "estimated-vf-fps", MPV_FORMAT_DOUBLE);
   writeFlag("fullscreen", false);
-  mpv_observe_property(mpvHandle, 0, "fullscreen", MPV_FORMAT_FLAG);
+  observe(0, "fullscreen", MPV_FORMAT_FLAG);
   running.set();
   eventThread_ = std::thread([this] { MpvEventLoop(*this).run(); });
   bitrateThread_ = std::thread([this] { runMpvBitrateReporter(*this); });
@@ -156,13 +157,19 @@ void MPVPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {
 
 float MPVPlayer::getFps() {
   double value = 0.0;
-  if (mpvHandle) mpv_get_property(mpvHandle, "fps", MPV_FORMAT_DOUBLE, &value);
+  if (mpvHandle) {
+    checkMpv(mpv_get_property(mpvHandle, "fps", MPV_FORMAT_DOUBLE, &value), "mpv_get_property", "fps",
+             EngineFailure::ordinary);
+  }
   return static_cast<float>(value);
 }
 
 float MPVPlayer::getBitrate() {
   double value = 0.0;
-  if (mpvHandle) mpv_get_property(mpvHandle, "bitrate", MPV_FORMAT_DOUBLE, &value);
+  if (mpvHandle) {
+    checkMpv(mpv_get_property(mpvHandle, "bitrate", MPV_FORMAT_DOUBLE, &value), "mpv_get_property", "bitrate",
+             EngineFailure::ordinary);
+  }
   return static_cast<float>(value);
 }
 
@@ -175,7 +182,7 @@ void MPVPlayer::setScale(HWND window, std::int32_t mode) {
     getVideoSize(&width, &height);
     zoom = fillZoom(window ? window : videoWindow, width, height);
   }
-  mpv_set_property(mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
+  checkMpv(mpv_set_property(mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom), "mpv_set_property", "video-zoom");
 }
 
 void MPVPlayer::setMute(bool on) { writeFlag("mute", on); }
@@ -195,7 +202,7 @@ std::int32_t MPVPlayer::getVolume() {
 
 std::vector<MpvTrack> MPVPlayer::tracksOfType(const char* type) {
   mpv_node list;
-  if (!mpvHandle || mpv_get_property(mpvHandle, "track-list", MPV_FORMAT_NODE, &list) < 0) return {};
+  if (!mpvHandle || !readTrackList(list)) return {};
   std::vector<MpvTrack> tracks = mpvTracksOfType(list, type);
   mpv_free_node_contents(&list);
   return tracks;
@@ -261,9 +268,7 @@ std::string MPVPlayer::getStatistics() {
 
 std::string MPVPlayer::getMediaInfo() {
   mpv_node list;
-  if (!mpvHandle || mpv_get_property(mpvHandle, "track-list", MPV_FORMAT_NODE, &list) < 0) {
-    return mpvMediaInfoText(nullptr);
-  }
+  if (!mpvHandle || !readTrackList(list)) return mpvMediaInfoText(nullptr);
   std::string text = mpvMediaInfoText(&list);
   mpv_free_node_contents(&list);
   return text;
@@ -271,8 +276,11 @@ std::string MPVPlayer::getMediaInfo() {
 
 std::string MPVPlayer::getVersion() {
   if (!mpvHandle) return kVersionWithoutEngine;
-  char* version = mpv_get_property_string(mpvHandle, "mpv-version");
-  if (!version) return {};
+  char* version = nullptr;
+  if (checkMpv(mpv_get_property(mpvHandle, "mpv-version", MPV_FORMAT_STRING, &version), "mpv_get_property",
+               "mpv-version") < 0) {
+    return {};
+  }
   std::string text = version;
   mpv_free(version);
   return text;
@@ -310,23 +318,34 @@ bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int
 
 std::optional<std::int64_t> MPVPlayer::readInt(const char* name) {
   std::int64_t value = 0;
-  if (!mpvHandle || mpv_get_property(mpvHandle, name, MPV_FORMAT_INT64, &value) < 0) {
+  // A track property reads as "no" rather than a number when none is chosen.
+  if (!mpvHandle || checkMpv(mpv_get_property(mpvHandle, name, MPV_FORMAT_INT64, &value), "mpv_get_property", name,
+                             EngineFailure::ordinary) < 0) {
     return std::nullopt;
   }
   return value;
 }
 
+bool MPVPlayer::readTrackList(mpv_node& list) {
+  return checkMpv(mpv_get_property(mpvHandle, "track-list", MPV_FORMAT_NODE, &list), "mpv_get_property",
+                  "track-list") >= 0;
+}
+
 void MPVPlayer::writeInt(const char* name, std::int64_t value) {
-  if (mpvHandle) mpv_set_property(mpvHandle, name, MPV_FORMAT_INT64, &value);
+  if (mpvHandle) checkMpv(mpv_set_property(mpvHandle, name, MPV_FORMAT_INT64, &value), "mpv_set_property", name);
 }
 
 void MPVPlayer::writeFlag(const char* name, bool value) {
   int flag = value ? 1 : 0;
-  if (mpvHandle) mpv_set_property(mpvHandle, name, MPV_FORMAT_FLAG, &flag);
+  if (mpvHandle) checkMpv(mpv_set_property(mpvHandle, name, MPV_FORMAT_FLAG, &flag), "mpv_set_property", name);
 }
 
 void MPVPlayer::command(const char* name, const char* argument) {
   if (!mpvHandle) return;
   const char* args[] = {name, argument, nullptr};
-  mpv_command(mpvHandle, args);
+  checkMpv(mpv_command(mpvHandle, args), "mpv_command", name);
+}
+
+void MPVPlayer::observe(std::uint64_t id, const char* name, mpv_format format) {
+  checkMpv(mpv_observe_property(mpvHandle, id, name, format), "mpv_observe_property", name);
 }

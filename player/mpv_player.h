@@ -97,9 +97,12 @@ class MPVPlayer : public Player_WebWiew {
   void shutDown();
 
   std::vector<struct MpvTrack> tracksOfType(const char* type);
+  // False when mpv gave no list; list is the caller's to free otherwise.
+  bool readTrackList(mpv_node& list);
   void writeInt(const char* name, std::int64_t value);
   void writeFlag(const char* name, bool value);
   void command(const char* name, const char* argument = nullptr);
+  void observe(std::uint64_t id, const char* name, mpv_format format);
 
   HWND engineWindow_ = nullptr;
   // Only this player writes mpv's volume, so a value read stays true until

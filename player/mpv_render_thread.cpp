@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/window/window_tree.h"
+#include "player/engine_check.h"
 
 std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND window,
                                                         std::shared_ptr<VideoSurface> surface) {
@@ -12,7 +13,7 @@ std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND w
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
   mpv_render_context* context = nullptr;
-  if (mpv_render_context_create(&context, core, params) < 0) return nullptr;
+  if (checkMpv(mpv_render_context_create(&context, core, params), "mpv_render_context_create") < 0) return nullptr;
   return std::unique_ptr<MpvRenderThread>(new MpvRenderThread(context, window, std::move(surface)));
 }
 
@@ -95,5 +96,6 @@ void MpvRenderThread::renderFrame(bool hidden) {
       {MPV_RENDER_PARAM_SW_POINTER, pixels},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  if (mpv_render_context_render(context_, params) >= 0 && visible) surface_->publishFrame();
+  const bool drawn = checkMpv(mpv_render_context_render(context_, params), "mpv_render_context_render") >= 0;
+  if (drawn && visible) surface_->publishFrame();
 }

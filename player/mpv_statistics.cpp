@@ -2,23 +2,31 @@
 
 #include <string_view>
 
+#include "player/engine_check.h"
 #include "player/page_notifications.h"
+
+namespace {
+// A figure the stream does not have is left out of the text: an ordinary answer.
+bool readProperty(mpv_handle* core, const char* name, mpv_format format, void* value) {
+  return checkMpv(mpv_get_property(core, name, format, value), "mpv_get_property", name, EngineFailure::ordinary) >= 0;
+}
+}  // namespace
 
 std::optional<std::int64_t> MpvCoreProperties::readInt(const char* name) {
   std::int64_t value = 0;
-  if (mpv_get_property(core_, name, MPV_FORMAT_INT64, &value) < 0) return std::nullopt;
+  if (!readProperty(core_, name, MPV_FORMAT_INT64, &value)) return std::nullopt;
   return value;
 }
 
 std::optional<double> MpvCoreProperties::readDouble(const char* name) {
   double value = 0.0;
-  if (mpv_get_property(core_, name, MPV_FORMAT_DOUBLE, &value) < 0) return std::nullopt;
+  if (!readProperty(core_, name, MPV_FORMAT_DOUBLE, &value)) return std::nullopt;
   return value;
 }
 
 std::optional<std::string> MpvCoreProperties::readString(const char* name) {
-  char* value = mpv_get_property_string(core_, name);
-  if (!value) return std::nullopt;
+  char* value = nullptr;
+  if (!readProperty(core_, name, MPV_FORMAT_STRING, &value)) return std::nullopt;
   std::string text = value;
   mpv_free(value);
   return text;

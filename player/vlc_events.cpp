@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/system/kernel.h"
+#include "player/engine_check.h"
 #include "player/page_notifications.h"
 #include "player/vlc_player.h"
 
@@ -25,7 +26,7 @@ void VlcPlayer::attachEvents(bool attach) {
   for (int type = libvlc_MediaPlayerMediaChanged; type <= libvlc_MediaPlayerVout; ++type) {
     if (!isSubscribed(type)) continue;
     if (attach) {
-      libvlc_event_attach(events, type, &VlcPlayer::onVlcEvent, this);
+      if (libvlc_event_attach(events, type, &VlcPlayer::onVlcEvent, this) != 0) logVlcFailure("libvlc_event_attach");
     } else {
       libvlc_event_detach(events, type, &VlcPlayer::onVlcEvent, this);
     }

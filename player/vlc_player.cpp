@@ -7,6 +7,7 @@
 #include "platform/system/kernel.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
+#include "player/engine_check.h"
 #include "player/page_notifications.h"
 #include "player/vlc_video_output.h"
 
@@ -61,7 +62,7 @@ void VlcPlayer::createInstance() {
   std::vector<const char*> argv;
   argv.reserve(arguments.size());
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
-  instance = libvlc_new(static_cast<int>(argv.size()), argv.data());
+  instance = checkVlc(libvlc_new(static_cast<int>(argv.size()), argv.data()), "libvlc_new");
   if (instance) {
     keepForProcessLifetime(instance);
   } else {
@@ -82,7 +83,7 @@ bool VlcPlayer::bindVideo() {
 void VlcPlayer::initialize() {
   if (mediaPlayer) shutDown();
   createInstance();
-  if (instance) mediaPlayer = libvlc_media_player_new(instance);
+  if (instance) mediaPlayer = checkVlc(libvlc_media_player_new(instance), "libvlc_media_player_new");
   if (mediaPlayer && !bindVideo()) {
     libvlc_media_player_release(mediaPlayer);
     mediaPlayer = nullptr;
@@ -111,7 +112,7 @@ bool VlcPlayer::isReady() { return ready; }
 
 void VlcPlayer::play() {
   if (!mediaPlayer) return;
-  libvlc_media_player_play(mediaPlayer);
+  checkVlc(libvlc_media_player_play(mediaPlayer), "libvlc_media_player_play");
   bitrateDeadline = GetTickCount() + 5000;
   notifyPage(notify::bitrate("0"));
 }
@@ -138,8 +139,8 @@ namespace {
 // libvlc crashes on a location without a scheme, so a plain file path is
 // opened as a path.
 libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
-  if (std::strstr(url, "://")) return libvlc_media_new_location(instance, url);
-  return libvlc_media_new_path(instance, url);
+  if (std::strstr(url, "://")) return checkVlc(libvlc_media_new_location(instance, url), "libvlc_media_new_location");
+  return checkVlc(libvlc_media_new_path(instance, url), "libvlc_media_new_path");
 }
 }  // namespace
 
@@ -167,7 +168,9 @@ void VlcPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {
   if (!mediaPlayer) return;
   unsigned w = 0;
   unsigned h = 0;
-  if (libvlc_video_get_size(mediaPlayer, 0, &w, &h) != 0) return;
+  if (checkVlc(libvlc_video_get_size(mediaPlayer, 0, &w, &h), "libvlc_video_get_size", EngineFailure::ordinary) != 0) {
+    return;
+  }
   *width = w;
   *height = h;
 }
@@ -184,7 +187,10 @@ float VlcPlayer::getBitrate() {
   libvlc_media_t* current = media;
   if (!mediaPlayer || !current) return 0.0f;
   libvlc_media_stats_t stats{};
-  if (!libvlc_media_get_stats(current, &stats)) return 0.0f;
+  if (!libvlc_media_get_stats(current, &stats)) {
+    logVlcFailure("libvlc_media_get_stats", EngineFailure::ordinary);
+    return 0.0f;
+  }
   return stats.f_demux_bitrate * 8.0f;
 }
 
@@ -213,24 +219,26 @@ void VlcPlayer::setMute(bool on) {
 }
 
 void VlcPlayer::setVolume(std::int32_t volume) {
-  if (mediaPlayer) libvlc_audio_set_volume(mediaPlayer, volume);
+  if (mediaPlayer) checkVlc(libvlc_audio_set_volume(mediaPlayer, volume), "libvlc_audio_set_volume");
 }
 
 std::int32_t VlcPlayer::getVolume() {
   if (!mediaPlayer) return 0;
-  const int volume = libvlc_audio_get_volume(mediaPlayer);
+  const int volume = checkVlc(libvlc_audio_get_volume(mediaPlayer), "libvlc_audio_get_volume", EngineFailure::ordinary);
   return volume < 0 ? 0 : volume;
 }
 
 std::int32_t VlcPlayer::getDuration() {
   libvlc_media_t* current = media;
   if (!current) return 0;
-  return static_cast<std::int32_t>(libvlc_media_get_duration(current));
+  return static_cast<std::int32_t>(
+      checkVlc(libvlc_media_get_duration(current), "libvlc_media_get_duration", EngineFailure::ordinary));
 }
 
 std::int32_t VlcPlayer::getTime() {
   if (!mediaPlayer) return 0;
-  const libvlc_time_t time = libvlc_media_player_get_time(mediaPlayer);
+  const libvlc_time_t time =
+      checkVlc(libvlc_media_player_get_time(mediaPlayer), "libvlc_media_player_get_time", EngineFailure::ordinary);
   return time < 0 ? 0 : static_cast<std::int32_t>(time);
 }
 

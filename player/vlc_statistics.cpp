@@ -1,5 +1,6 @@
 #include "player/vlc_statistics.h"
 
+#include "player/engine_check.h"
 #include "player/page_notifications.h"
 #include "player/vlc_player.h"
 
@@ -46,6 +47,9 @@ std::string VlcPlayer::getStatistics() {
   libvlc_media_t* current = media;
   if (!mediaPlayer || !current) return "";
   libvlc_media_stats_t stats{};
-  if (!libvlc_media_get_stats(current, &stats)) return kVlcStatisticsUnavailable;
+  if (!libvlc_media_get_stats(current, &stats)) {
+    logVlcFailure("libvlc_media_get_stats", EngineFailure::ordinary);
+    return kVlcStatisticsUnavailable;
+  }
   return formatVlcStatistics(stats);
 }

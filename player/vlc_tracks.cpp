@@ -1,5 +1,6 @@
 #include "player/vlc_tracks.h"
 
+#include "player/engine_check.h"
 #include "player/vlc_player.h"
 
 void TrackDescriptionsRelease::operator()(libvlc_track_description_t* list) const {
@@ -36,7 +37,8 @@ int trackIdAt(const libvlc_track_description_t* list, int position) {
 
 std::int32_t VlcPlayer::getAudioTrackCount() {
   if (!mediaPlayer) return 0;
-  const int count = libvlc_audio_get_track_count(mediaPlayer);
+  const int count =
+      checkVlc(libvlc_audio_get_track_count(mediaPlayer), "libvlc_audio_get_track_count", EngineFailure::ordinary);
   return count < 0 ? 0 : count;
 }
 
@@ -77,12 +79,12 @@ void VlcPlayer::setAudioTrack(std::int32_t position) {
   if (!mediaPlayer) return;
   const TrackDescriptions list(libvlc_audio_get_track_description(mediaPlayer));
   if (!list) return;
-  libvlc_audio_set_track(mediaPlayer, trackIdAt(list.get(), position));
+  checkVlc(libvlc_audio_set_track(mediaPlayer, trackIdAt(list.get(), position)), "libvlc_audio_set_track");
 }
 
 void VlcPlayer::setSubtitle(std::int32_t position) {
   if (!mediaPlayer) return;
   const TrackDescriptions list(libvlc_video_get_spu_description(mediaPlayer));
   if (!list) return;
-  libvlc_video_set_spu(mediaPlayer, trackIdAt(list.get(), position));
+  checkVlc(libvlc_video_set_spu(mediaPlayer, trackIdAt(list.get(), position)), "libvlc_video_set_spu");
 }
