@@ -1,5 +1,7 @@
 #include "app/page_scripts.h"
 
+#include <glib.h>
+
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -42,8 +44,10 @@ LRESULT receivePostedWork(WPARAM wParam) {
   LRESULT result = 1;
   std::deque<std::u16string> scripts = takePendingScripts();
   if (!scripts.empty()) {
-    for (const auto& script : scripts) {
-      if (shell().browser) shell().browser->executeScript(script);
+    if (BrowserView* browser = shell().browser) {
+      for (const auto& script : scripts) browser->executeScript(script);
+    } else {
+      g_debug("%zu page scripts dropped: the browser is not ready", scripts.size());
     }
     result = 0;
   }

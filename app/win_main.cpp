@@ -1,11 +1,14 @@
 #include "app/win_main.h"
 
+#include <glib.h>
+
 #include "failure/environment_error.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/page_scripts.h"
 #include "app/program_resources.h"
 #include "app/shell_state.h"
+#include "platform/abi/text_conversion.h"
 #include "platform/window/message_box.h"
 #include "platform/window/resources.h"
 #include "platform/window/window_tree.h"
@@ -67,6 +70,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
   s.mainWindow = window;
   std::u16string engine = loadSettings(window);
   s.players = std::make_unique<Players>(window, std::move(engine), &postPageScript);
+  g_debug("start-up: the engine named \"%s\" is active",
+          platform::utf16ToUtf8(s.players->activeEngineName()).c_str());
   const int exitCode = showAndRun(window, showCommand);
   s.players.reset();
   return exitCode;

@@ -1,6 +1,7 @@
 #include "bridge/file_dialog_runner.h"
 
-#include <cstdio>
+#include <glib.h>
+
 #include <exception>
 #include <sstream>
 
@@ -54,7 +55,7 @@ std::string runFileDialog(std::string_view folder, std::string_view extensions, 
       GetOpenFileNameA(&dialog);
     }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "file dialog failed: %s\n", error.what());
+    g_warning("file dialog failed: %s", error.what());
   }
   dialogBusy = false;
   if (file[0] == '\0') return "";

@@ -1,4 +1,6 @@
 // Choosing the engine, and placing the engine's video window in the main window.
+#include <glib.h>
+
 #include <cstring>
 
 #include "bridge/host_object_nodejs.h"
@@ -51,6 +53,7 @@ HRESULT HostObjectNodeJs::selectEngine(INT engine) {
   stopIfPlaying(mainPlayer());
   stopIfPlaying(pipPlayer());
   shell_.activateEngine(engine == 0 ? Engine::vlc : Engine::mpv);
+  g_debug("selectEngine(%d): the %s players are active", engine, mainPlayer()->getName().c_str());
   setUp(mainPlayer());
   setUp(pipPlayer());
   shell_.saveSettings();

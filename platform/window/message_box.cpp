@@ -1,6 +1,7 @@
 #include "platform/window/message_box.h"
 
-#include <cstdio>
+#include <glib.h>
+
 #include <mutex>
 #include <utility>
 
@@ -11,7 +12,8 @@ MessageBoxPresenter presenter;
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   MessageBoxRequest request{owner, text ? text : "", caption ? caption : "", type};
-  std::fprintf(stderr, "[message box] %s: %s\n", request.caption.c_str(), request.text.c_str());
+  // Every box also reaches the log, so that a run without a display shows it.
+  g_message("[message box] %s: %s", request.caption.c_str(), request.text.c_str());
   MessageBoxPresenter current;
   {
     std::lock_guard lock(presenterMutex);

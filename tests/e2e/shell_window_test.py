@@ -15,7 +15,9 @@ TITLE = "Zelvo for Windows"
 
 class ShellWindowTest(unittest.TestCase):
     def setUp(self):
-        self.run_ = ProgramRun(PROGRAM, {"index.html": "window_keys.html"}, settings="100 80 800 600 MPV").start()
+        # The shell's debug messages are asked for, as a user would ask for them.
+        self.run_ = ProgramRun(PROGRAM, {"index.html": "window_keys.html"}, settings="100 80 800 600 MPV",
+                               env={"G_MESSAGES_DEBUG": "zelvo-shell"}).start()
         self.x = self.run_.x
         self.window = self.run_.main_window()
         wait_until(lambda: self.geometry()["size"] == (800, 600), "the window at its size")
@@ -75,6 +77,8 @@ class ShellWindowTest(unittest.TestCase):
         self.assertEqual(self.run_.exit_code(20), 0)
         with open(self.run_.settings) as f:
             self.assertEqual(f.read(), "100 80 800 600 MPV")
+        self.run_.output.seek(0)
+        self.assertRegex(self.run_.output.read(), r'zelvo-shell-DEBUG: [\d:.]+: start-up: the engine named "MPV" is active')
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "platform/abi/text_conversion.h"
 #include "platform/window/window_tree.h"
 #include "tests/support/data_home.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ TEST_F(PageScriptsTest, WorkPostedWhileScriptsWaitRunsOnceAndTheScriptsRunToo) {
   EXPECT_EQ(browser.scripts.size(), 2u);
 }
 
-TEST_F(PageScriptsTest, ScriptsWithoutABrowserAreDropped) {
+TEST_F(PageScriptsTest, ScriptsWithoutABrowserAreDroppedAndSaySo) {
+  testing_support::LogCapture log("zelvo-shell");
   shell().browser = nullptr;
   queuePageScript(u"lost");
   bool done = false;
@@ -113,6 +115,7 @@ TEST_F(PageScriptsTest, ScriptsWithoutABrowserAreDropped) {
   runOnWindowThread([&] { again = true; });
   serve([&] { return again; });
   EXPECT_TRUE(browser.scripts.empty());
+  EXPECT_EQ(log.startingWith(G_LOG_LEVEL_DEBUG, "1 page scripts dropped").size(), 1u);
 }
 
 }  // namespace
