@@ -7,6 +7,7 @@
 #include "app/shell_for_host.h"
 #include "app/shell_state.h"
 #include "app/browser/start_address.h"
+#include "app/browser/start_address_option.h"
 #include "app/browser/version_text.h"
 #include "app/browser/webview_browser_view.h"
 #include "platform/window/window_messages.h"
@@ -42,10 +43,12 @@ void applySettings(ICoreWebView2& webView) {
     settings2->put_UserAgent(extended.c_str());
     settings2->Release();
   }
-  settings->put_AreDevToolsEnabled(FALSE);
+  // A developer build lets its page be inspected: the browser key Ctrl+Shift+I
+  // and the page's context menu open the web inspector.
+  settings->put_AreDevToolsEnabled(kDeveloperBuild ? TRUE : FALSE);
   ICoreWebView2Settings3* settings3 = nullptr;
   if (SUCCEEDED(settings->QueryInterface(ICoreWebView2Settings3::iid, reinterpret_cast<void**>(&settings3)))) {
-    settings3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+    settings3->put_AreBrowserAcceleratorKeysEnabled(kDeveloperBuild ? TRUE : FALSE);
     settings3->Release();
   }
 }

@@ -12,7 +12,18 @@ std::string unscrambleAddress(const unsigned char* bytes, std::size_t count) {
   return address;
 }
 
+namespace {
+// Set once at start-up, before the browser exists, by a developer build's option.
+std::string& chosenStartAddress() {
+  static std::string address;
+  return address;
+}
+}  // namespace
+
+void useStartAddress(const std::string& address) { chosenStartAddress() = address; }
+
 std::u16string startAddress() {
+  if (!chosenStartAddress().empty()) return platform::utf8ToUtf16(chosenStartAddress());
   if constexpr (sizeof kScrambledStartAddress > 1) {
     // The array ends with one padding byte so that it is never empty.
     return platform::utf8ToUtf16(unscrambleAddress(kScrambledStartAddress, sizeof kScrambledStartAddress - 1));

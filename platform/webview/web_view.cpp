@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/abi/text_conversion.h"
+#include "platform/webview/setup/dev_tools_key.h"
 #include "platform/webview/setup/dev_tools_methods.h"
 #include "platform/webview/main_loop_task.h"
 #include "platform/webview/channel/page_bootstrap.h"
@@ -142,6 +143,19 @@ HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR paramete
     runLater([keep] { keep->Invoke(S_OK, u"{}"); });
   }
   return hr;
+}
+
+HRESULT WebView::OpenDevToolsWindow() {
+  if (!webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(state_->view))) return S_OK;
+  webkit_web_inspector_show(webkit_web_view_get_inspector(state_->view));
+  return S_OK;
+}
+
+bool WebView::keyPressed(unsigned keyval, unsigned modifiers) {
+  const bool devTools = webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(state_->view));
+  if (!opensDevTools(state_->acceleratorKeys, devTools, keyval, modifiers)) return false;
+  OpenDevToolsWindow();
+  return true;
 }
 
 bool WebView::scriptDialog(WebKitScriptDialog* dialog) {

@@ -44,6 +44,7 @@ class WebView final : public ComObject<ICoreWebView2> {
   HRESULT RemoveHostObjectFromScript(LPCWSTR name) override;
   HRESULT CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR parametersAsJson,
                                      ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
+  HRESULT OpenDevToolsWindow() override;
 
   // WebKitGTK's signals, forwarded by web_view_signals.cpp.
   void loadStarted(bool redirected);
@@ -55,6 +56,8 @@ class WebView final : public ComObject<ICoreWebView2> {
   void newWindowRequested(WebKitNavigationAction* action);
   bool scriptDialog(WebKitScriptDialog* dialog);
   void webMessage(JSCValue* message);
+  // True when the key was the browser's own and is used up.
+  bool keyPressed(unsigned keyval, unsigned modifiers);
 
  private:
   void connectSignals();

@@ -38,6 +38,11 @@ void onWebMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpo
   static_cast<WebView*>(data)->webMessage(webkit_javascript_result_get_js_value(result));
 }
 
+// Before WebKit's own handling, so that a browser key never reaches the page.
+gboolean onKeyPress(WebKitWebView*, GdkEventKey* event, gpointer data) {
+  return static_cast<WebView*>(data)->keyPressed(event->keyval, event->state) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 void connectViewSignals(WebKitWebView* view, WebView* target) {
@@ -46,6 +51,7 @@ void connectViewSignals(WebKitWebView* view, WebView* target) {
   g_signal_connect(view, "notify::uri", G_CALLBACK(onUriChanged), target);
   g_signal_connect(view, "create", G_CALLBACK(onCreate), target);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), target);
+  g_signal_connect(view, "key-press-event", G_CALLBACK(onKeyPress), target);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   const std::string signal = std::string("script-message-received::") + kWebMessageHandler;
   g_signal_connect(content, signal.c_str(), G_CALLBACK(onWebMessage), target);

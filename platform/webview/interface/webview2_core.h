@@ -1,5 +1,5 @@
-// The web view: navigation, scripts, events, host objects and the two
-// developer-protocol cache calls.
+// The web view: navigation, scripts, events, host objects, the two
+// developer-protocol cache calls and the developer tools' window.
 #pragma once
 
 #include "platform/webview/interface/webview2_handlers.h"
@@ -32,6 +32,9 @@ struct ICoreWebView2 : IUnknown {
   virtual HRESULT RemoveHostObjectFromScript(LPCWSTR name) = 0;
   virtual HRESULT CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR parametersAsJson,
                                              ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) = 0;
+  // Opens the web inspector in a window of its own, while the settings allow
+  // developer tools; otherwise does nothing.
+  virtual HRESULT OpenDevToolsWindow() = 0;
 
  protected:
   ~ICoreWebView2() = default;

@@ -58,8 +58,9 @@ HRESULT Settings::put_UserAgent(LPCWSTR userAgent) {
 }
 
 // WebKitGTK's view has no browser keys of its own (reload, find, print, ...
-// belong to the browser application around it), so with the switch off or on
-// the keys reach the page alone; the value is kept for the reader.
+// belong to the browser application around it). The one our view gives it is
+// Ctrl+Shift+I for the developer tools, and only while they are enabled too
+// (WebView::keyPressed); every other key reaches the page either way.
 HRESULT Settings::get_AreBrowserAcceleratorKeysEnabled(BOOL* enabled) { return give(state_->acceleratorKeys, enabled); }
 HRESULT Settings::put_AreBrowserAcceleratorKeysEnabled(BOOL enabled) {
   state_->acceleratorKeys = enabled != FALSE;
