@@ -38,6 +38,22 @@ void onWebMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpo
   static_cast<WebView*>(data)->webMessage(webkit_javascript_result_get_js_value(result));
 }
 
+// The inspector is not left docked into the view: the page covers the whole
+// window (the video shows through it), and a docked inspector would take
+// from it. WebKit docks it when the view is large enough; detached right
+// after, it moves into a window of its own, and later ones open there.
+gboolean onInspectorAttach(WebKitWebInspector* inspector, gpointer) {
+  g_idle_add(
+      [](gpointer data) {
+        auto* target = static_cast<WebKitWebInspector*>(data);
+        webkit_web_inspector_detach(target);
+        g_object_unref(target);
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(inspector));
+  return FALSE;
+}
+
 // Before WebKit's own handling, so that a browser key never reaches the page.
 gboolean onKeyPress(WebKitWebView*, GdkEventKey* event, gpointer data) {
   return static_cast<WebView*>(data)->keyPressed(event->keyval, event->state) ? TRUE : FALSE;
@@ -52,6 +68,7 @@ void connectViewSignals(WebKitWebView* view, WebView* target) {
   g_signal_connect(view, "create", G_CALLBACK(onCreate), target);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), target);
   g_signal_connect(view, "key-press-event", G_CALLBACK(onKeyPress), target);
+  g_signal_connect(webkit_web_view_get_inspector(view), "attach", G_CALLBACK(onInspectorAttach), target);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   const std::string signal = std::string("script-message-received::") + kWebMessageHandler;
   g_signal_connect(content, signal.c_str(), G_CALLBACK(onWebMessage), target);
@@ -59,6 +76,7 @@ void connectViewSignals(WebKitWebView* view, WebView* target) {
 
 void disconnectViewSignals(WebKitWebView* view, WebView* target) {
   g_signal_handlers_disconnect_by_data(view, target);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_inspector(view), target);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), target);
 }
 
