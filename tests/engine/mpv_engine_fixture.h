@@ -13,10 +13,12 @@
 #include "player/mpv_player.h"
 #include "tests/support/notification_recorder.h"
 #include "tests/support/test_media.h"
+#include "tests/support/wait_until.h"
 
 namespace mpv_test {
 
 using testing_support::NotificationRecorder;
+using testing_support::waitUntil;
 
 inline std::unique_ptr<MPVPlayer> makePlayer(HWND window, std::u16string name = u"") {
   auto player = std::make_unique<MPVPlayer>(window, std::move(name));

@@ -172,7 +172,10 @@ TEST_F(MpvEngineTest, PictureInPicturePlayerIsReadyWithoutThreadsOrNotifications
   pip->openUrl(testing_support::clipPath().c_str());
   // the pip player has no event thread, so wait on the engine itself
   std::uint32_t w = 0, h = 0;
-  for (int i = 0; i < 2000 && w == 0; ++i, Sleep(10)) pip->getVideoSize(&w, &h);
+  waitUntil([&] {
+    pip->getVideoSize(&w, &h);
+    return w != 0;
+  });
   EXPECT_EQ(w, 320u);
   EXPECT_EQ(h, 240u);
   EXPECT_TRUE(recorder().scripts().empty());

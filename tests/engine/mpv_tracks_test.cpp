@@ -40,11 +40,11 @@ TEST_F(MpvEngineTest, SelectionByPosition) {
 TEST_F(MpvEngineTest, StatisticsOfAPlayingClip) {
   startClip();
   // the audio output may start a little after the picture
-  std::string text = player->getStatistics();
-  for (int i = 0; i < 2000 && text.find("Current audio output driver") == std::string::npos; ++i) {
-    Sleep(10);
+  std::string text;
+  waitUntil([&] {
     text = player->getStatistics();
-  }
+    return text.find("Current audio output driver") != std::string::npos;
+  });
   EXPECT_EQ(text.rfind("Input:\n  Bytes Read: ", 0), 0u) << text;
   EXPECT_NE(text.find("\n  Current video output driver: libmpv \n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n  Current audio output driver: null \n"), std::string::npos) << text;

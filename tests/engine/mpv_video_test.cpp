@@ -15,7 +15,7 @@ namespace {
 // Waits until the surface has shown `count` more frames than now.
 VideoSurface::FrameInfo waitForFrames(const VideoSurface& surface, std::uint64_t count) {
   const std::uint64_t target = surface.latestFrame().serial + count;
-  for (int i = 0; i < 3000 && surface.latestFrame().serial < target; ++i) Sleep(10);
+  waitUntil([&] { return surface.latestFrame().serial >= target; }, std::chrono::seconds(30));
   return surface.latestFrame();
 }
 
@@ -57,7 +57,7 @@ TEST_F(MpvEngineTest, StopTakesTheLastFrameOffTheSurface) {
   ASSERT_GT(waitForFrames(*surface, 3).width, 0);
   player->stop();
   // Another engine's picture may lie beneath; the stopped one must not cover it.
-  for (int i = 0; i < 1000 && surface->latestFrame().width != 0; ++i) Sleep(10);
+  waitUntil([&] { return surface->latestFrame().width == 0; });
   EXPECT_EQ(surface->latestFrame().width, 0);
 }
 
@@ -118,7 +118,7 @@ TEST_F(MpvEngineTest, FiftyStartsAndReleasesOfAPlayingPlayerLeaveNoThread) {
   EXPECT_TRUE(player->isReady());
   EXPECT_EQ(player->getState(), 2);
   // A joined thread can linger in the task list for a moment after it returned.
-  for (int i = 0; i < 500 && threadCount() > baseline; ++i) Sleep(10);
+  waitUntil([&] { return threadCount() <= baseline; });
   EXPECT_LE(threadCount(), baseline) << threadNames();
 }
 

@@ -22,10 +22,12 @@
 #include "player/vlc_player.h"
 #include "tests/support/notification_recorder.h"
 #include "tests/support/test_media.h"
+#include "tests/support/wait_until.h"
 
 namespace vlc_test {
 
 using testing_support::NotificationRecorder;
+using testing_support::waitUntil;
 
 inline std::string clipUrl() { return "file://" + testing_support::clipPath(); }
 
@@ -105,17 +107,6 @@ class VlcEngineTest : public ::testing::Test {
     }
     surface->setFrameListener(nullptr);
     return surface->latestFrame();
-  }
-
-  // Polls condition until it holds; false after the time-out.
-  static bool eventually(const std::function<bool()>& condition,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
   }
 
   static std::string utf8(const std::u16string& text) { return platform::utf16ToUtf8(text); }

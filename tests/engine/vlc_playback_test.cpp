@@ -79,7 +79,7 @@ TEST_F(VlcEngineTest, BitrateReportCarriesTheStreamsBitrate) {
   initializePlayer();
   startPlaying(*player, clipUrl());
   // libvlc measures the demux bitrate a little after the start
-  ASSERT_TRUE(eventually([&] { return player->getBitrate() > 0.0f; }));
+  ASSERT_TRUE(waitUntil([&] { return player->getBitrate() > 0.0f; }));
   player->bitrateDeadline = GetTickCount() - 1;  // as if 5 s had passed since play
   const std::regex report(R"(vlc_bitrate\(\d+\.\d\d\);)");
   ASSERT_TRUE(recorder().waitUntil([&](const auto& all) {
@@ -95,7 +95,7 @@ TEST_F(VlcEngineTest, TimeDurationSizeAndSeeking) {
   startPlaying(*player, clipUrl());
   EXPECT_NEAR(player->getDuration(), 8000, 100);  // milliseconds
   player->setTime(6000);
-  ASSERT_TRUE(eventually([&] { return player->getTime() >= 6000; })) << player->getTime();
+  ASSERT_TRUE(waitUntil([&] { return player->getTime() >= 6000; })) << player->getTime();
   player->setVolume(40);
   EXPECT_EQ(player->getVolume(), 0) << "the dummy audio output has no volume: libvlc answers -1";
   std::uint32_t width = 0;

@@ -69,7 +69,7 @@ TEST_F(VlcEngineTest, StatisticsFollowThePlayback) {
       "Stream output:\n  sent_packets: 0\n  sent_bytes: 0\n  send_bitrate: 0\n");
   // libvlc's input thread updates the counters as it goes
   std::string text;
-  const bool counting = eventually([&] {
+  const bool counting = waitUntil([&] {
     text = player->getStatistics();
     std::smatch m;
     if (!std::regex_match(text, m, layout)) return true;  // reported below

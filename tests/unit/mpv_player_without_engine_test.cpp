@@ -6,6 +6,7 @@
 #include "platform/system/kernel.h"
 #include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrink
   player.scheduleWindowFit(first, second);
   // the task runs on its own thread after half a second; wait for its result
   RECT r{};
-  for (int i = 0; i < 500 && (GetWindowRect(second, &r), r.right - r.left != 299); ++i) Sleep(10);
+  testing_support::waitUntil([&] { return GetWindowRect(second, &r) && r.right - r.left == 299; });
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.right - r.left, 299);
   EXPECT_EQ(r.bottom - r.top, 199);
