@@ -1,12 +1,30 @@
 // The program's entry point.
+#include <gdk/gdk.h>
+#include <glib.h>
+
 #include "app/browser/browser_shell.h"
+#include "app/command_line.h"
+#include "app/desktop_link.h"
 #include "app/win_main.h"
+#include "desktop/application_id.h"
 #include "platform/screen/screen_mirror.h"
 #include "platform/window/window_tree.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // --help, --version and mistakes end here, before any display is opened.
+  CommandLine commandLine;
+  if (const int exitCode = runCommandLine(argc, argv, &commandLine); exitCode >= 0) return exitCode;
+  // The window's application id (Wayland) and class (X11), by which the
+  // desktop finds the program's menu entry and icon.
+  g_set_prgname(desktop::kApplicationId);
+  g_set_application_name(desktop::kApplicationName);
+  gdk_set_program_class(desktop::kApplicationId);
   // Without a display the window tree runs alone.
   platform::screen::attach();
   setBrowserStarter(startBrowserCreation);
-  return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+  startDesktopIntegration();
+  const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+  // The players ended with WinMain: the inhibition is given back and the player leaves the bus.
+  stopDesktopIntegration();
+  return exitCode;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/desktop_link.h"
 #include "app/shell_state.h"
 #include "platform/system/kernel.h"
 
@@ -49,6 +50,8 @@ LRESULT receivePostedWork(WPARAM wParam) {
     } else {
       g_debug("%zu page scripts dropped: the browser is not ready", scripts.size());
     }
+    // The scripts are the players' notifications: the session hears of the change too.
+    refreshDesktopIntegration();
     result = 0;
   }
   if (wParam) {

@@ -15,7 +15,7 @@ packages=(
   mpv tesseract-ocr
   ccache
   weston libwayland-dev wayland-protocols
-  dbus dbus-x11 playerctl
+  dbus dbus-x11 playerctl python3-gi
   desktop-file-utils appstream dpkg-dev file
   nodejs
 )

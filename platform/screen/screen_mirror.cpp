@@ -1,5 +1,6 @@
 #include "platform/screen/screen_mirror.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <atomic>
@@ -380,6 +381,22 @@ void Mirror::watchSurfaces(HWND top) {
 }  // namespace
 
 GtkWidget* nativeHostFor(HWND hwnd) { return mirror ? mirror->overlayOf(hwnd) : nullptr; }
+
+void present(HWND hwnd) {
+  GtkWidget* host = nativeHostFor(hwnd);
+  if (!host) return;
+  GtkWidget* window = gtk_widget_get_toplevel(host);
+  if (!GTK_IS_WINDOW(window)) return;
+  // The request comes from the user, through another program (a media
+  // widget): on X11 it carries the server's time, which the window manager's
+  // focus-stealing guard accepts; a stale user time would be ignored.
+  GdkWindow* own = gtk_widget_get_window(window);
+  if (own && GDK_IS_X11_WINDOW(own)) {
+    gtk_window_present_with_time(GTK_WINDOW(window), gdk_x11_get_server_time(own));
+  } else {
+    gtk_window_present(GTK_WINDOW(window));
+  }
+}
 
 bool attach() {
   if (!gtk_init_check(nullptr, nullptr)) return false;

@@ -18,4 +18,8 @@ bool attach();
 // Keys reach such a widget when it has the focus; the window's own key
 // messages come only while the canvas has it.
 GtkWidget* nativeHostFor(HWND hwnd);
+
+// Brings hwnd's top-level window to the front and gives it the focus, out
+// of a minimised state too, as far as the window manager allows.
+void present(HWND hwnd);
 }  // namespace platform::screen

@@ -20,6 +20,7 @@ class ProgramRun:
     def __init__(self, program, pages, media=None, settings="100 80 800 600 VLC", size=(1280, 800), wrapper=(),
                  pages_folder=PAGES, config=None, env=None):
         self.program, self.pages, self.media, self.wrapper = program, pages, media, list(wrapper)
+        # Variables for the program's environment; None removes one.
         self.extra_env = dict(env or {})
         self.pages_folder, self.config = pages_folder, dict(config or {})
         self.settings_text, self.size = settings, size
@@ -54,7 +55,12 @@ class ProgramRun:
         # so that the engines' clocks run as with a real one.
         with open(os.path.join(self.home, ".asoundrc"), "w") as f:
             f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
-        env = dict(self.x.env, XDG_DATA_HOME=self.home, HOME=self.home, **self.extra_env)
+        env = dict(self.x.env, XDG_DATA_HOME=self.home, HOME=self.home)
+        for name, value in self.extra_env.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         # A file, not a pipe: the engines log plenty, and a full pipe would stop the program mid-write.
         self.output = open(os.path.join(self.folder.name, "output.txt"), "w+")
         self.process = subprocess.Popen(self.wrapper + [os.path.join(self.app, "zelvo")], env=env, cwd=self.folder.name,

@@ -33,4 +33,17 @@ SRT
     "$clip.tmp.mkv"
   mv "$clip.tmp.mkv" "$clip"
 fi
+# Two minutes at a small size with a container title: long enough for the
+# desktop tests to pause, seek and stop it before it ends.
+long=long.mkv
+if [ ! -s "$long" ]; then
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc2=size=160x120:rate=10:duration=120" \
+    -f lavfi -i "sine=frequency=330:sample_rate=48000:duration=120" \
+    -c:v libx264 -preset ultrafast -g 20 -pix_fmt yuv420p -b:v 100k \
+    -c:a aac -b:a 48k \
+    -metadata title="Zelvo Test Clip" \
+    "$long.tmp.mkv"
+  mv "$long.tmp.mkv" "$long"
+fi
 echo "$out/$clip"

@@ -1,0 +1,62 @@
+#include "desktop/desktop_integration.h"
+
+#include <cstdio>
+
+#include "desktop/application_id.h"
+#include "desktop/idle_inhibitor.h"
+#include "desktop/mpris_service.h"
+#include "desktop/session_bus.h"
+
+namespace desktop {
+namespace {
+constexpr const char* kPlayerName = "zelvo";
+constexpr const char* kInhibitReason = "Playing a video";
+}  // namespace
+
+DesktopIntegration::DesktopIntegration(MediaShell& shell)
+    : shell_(shell), self_(std::make_shared<DesktopIntegration*>(this)) {}
+
+DesktopIntegration::~DesktopIntegration() {
+  *self_ = nullptr;
+  if (timer_) g_source_remove(timer_);
+  mpris_.reset();
+  inhibitor_.reset();
+}
+
+void DesktopIntegration::start() {
+  std::weak_ptr<DesktopIntegration*> self = self_;
+  connectSessionBus([self](GDBusConnection* connection, const std::string& failure) {
+    const auto alive = self.lock();
+    if (!alive || !*alive) return;
+    if (!connection) {
+      std::fprintf(stderr,
+                   "zelvo: no D-Bus session bus (%s); media keys and screen saver inhibition are off\n",
+                   failure.c_str());
+      return;
+    }
+    (*alive)->connected(connection);
+  });
+}
+
+void DesktopIntegration::connected(GDBusConnection* connection) {
+  inhibitor_ = std::make_unique<IdleInhibitor>(connection, kApplicationId, kInhibitReason);
+  // Whatever reads the player (a notification, the timer, a client on the
+  // bus) also decides the inhibition, so the two never disagree.
+  mpris_ = std::make_unique<MprisService>(connection, shell_, kPlayerName, [this](const NowPlaying& now) {
+    inhibitor_->hold(now.playback == Playback::Playing);
+  });
+  timer_ = g_timeout_add_seconds(
+      1,
+      [](gpointer data) -> gboolean {
+        static_cast<DesktopIntegration*>(data)->refresh();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+  refresh();
+}
+
+void DesktopIntegration::refresh() {
+  if (mpris_) mpris_->refresh();
+}
+
+}  // namespace desktop

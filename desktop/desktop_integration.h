@@ -1,0 +1,46 @@
+// The program's place in the desktop session: the MPRIS media player and
+// idle inhibition while the main video plays, both on the session bus.
+// Without a session bus it says so once and the program runs on without
+// them. Window thread only.
+#pragma once
+
+#include <gio/gio.h>
+
+#include <memory>
+
+#include "desktop/media_shell.h"
+
+namespace desktop {
+
+class IdleInhibitor;
+class MprisService;
+
+class DesktopIntegration {
+ public:
+  explicit DesktopIntegration(MediaShell& shell);
+  // Gives back the inhibition and leaves the bus.
+  ~DesktopIntegration();
+  DesktopIntegration(const DesktopIntegration&) = delete;
+  DesktopIntegration& operator=(const DesktopIntegration&) = delete;
+
+  // Connects to the session bus in the background; the player appears on
+  // the bus once connected.
+  void start();
+
+  // The main player may have changed: tells the bus, inhibits or releases.
+  // Also runs every second, for what changes without a notification (the
+  // page setting the volume).
+  void refresh();
+
+ private:
+  void connected(GDBusConnection* connection);
+
+  MediaShell& shell_;
+  std::unique_ptr<MprisService> mpris_;
+  std::unique_ptr<IdleInhibitor> inhibitor_;
+  guint timer_ = 0;
+  // Lets a connection that completes after this object is gone find that out.
+  std::shared_ptr<DesktopIntegration*> self_;
+};
+
+}  // namespace desktop

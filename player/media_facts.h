@@ -1,0 +1,19 @@
+// What a player has open, as the desktop's media controls show it, and the
+// unit of the player's times.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Player_WebWiew;
+
+// The address of the media the player has; empty when it has none.
+std::string mediaAddress(Player_WebWiew& player);
+
+// The engine's title for that media (its tags, else what the engine makes
+// of the address); empty when the engine has none.
+std::string mediaTitle(Player_WebWiew& player);
+
+// How many microseconds one unit of the player's getTime, getDuration and
+// setTime is: mpv counts seconds, libvlc milliseconds.
+std::int64_t timeUnitMicros(Player_WebWiew& player);
