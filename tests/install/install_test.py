@@ -29,6 +29,8 @@ TREE = {
     f"share/icons/hicolor/64x64/apps/{APP_ID}.png",
     f"share/metainfo/{APP_ID}.metainfo.xml",
 }
+# For page authors: in the tree, kept out of the package.
+PAGE_DOCS = {"share/zelvo/zelvo-nodejs.d.ts", "share/zelvo/nodejs-reference.md"}
 
 
 def run(args, **options):
@@ -67,7 +69,7 @@ class InstallTest(unittest.TestCase):
         files = files_under(prefix)
         web = {f for f in files if f.startswith("lib/zelvo/web/")}
         self.assertIn("lib/zelvo/web/index.html", web)
-        self.assertEqual(files - web, TREE)
+        self.assertEqual(files - web, TREE | PAGE_DOCS)
         # The command is a relative link, so the tree can move; the program finds its folder through it.
         self.assertEqual(os.readlink(os.path.join(prefix, "bin/zelvo")), "../lib/zelvo/zelvo")
         self.assertTrue(os.access(os.path.join(prefix, "lib/zelvo/zelvo"), os.X_OK))
