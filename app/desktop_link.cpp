@@ -94,7 +94,7 @@ void startDesktopIntegration() {
 }
 
 void refreshDesktopIntegration() {
-  if (desktopLink) desktopLink->integration.refresh();
+  if (desktopLink) desktopLink->integration.refreshSoon();
 }
 
 void stopDesktopIntegration() { desktopLink.reset(); }

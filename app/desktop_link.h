@@ -8,7 +8,8 @@
 void startDesktopIntegration();
 
 // The main player may have changed (a notification arrived): the session
-// is told, and idle is inhibited while the main video plays.
+// is told, and idle is inhibited while the main video plays, once the
+// main loop is idle.
 void refreshDesktopIntegration();
 
 // Gives back the inhibition and leaves the bus; call when the message loop

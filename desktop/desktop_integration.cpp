@@ -19,6 +19,7 @@ DesktopIntegration::DesktopIntegration(MediaShell& shell)
 DesktopIntegration::~DesktopIntegration() {
   *self_ = nullptr;
   if (timer_) g_source_remove(timer_);
+  if (idle_) g_source_remove(idle_);
   mpris_.reset();
   inhibitor_.reset();
 }
@@ -57,6 +58,18 @@ void DesktopIntegration::connected(GDBusConnection* connection) {
 
 void DesktopIntegration::refresh() {
   if (mpris_) mpris_->refresh();
+}
+
+void DesktopIntegration::refreshSoon() {
+  if (!mpris_ || idle_) return;
+  idle_ = g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<DesktopIntegration*>(data);
+        self->idle_ = 0;
+        self->refresh();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 }  // namespace desktop

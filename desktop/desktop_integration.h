@@ -32,6 +32,10 @@ class DesktopIntegration {
   // page setting the volume).
   void refresh();
 
+  // refresh() once the main loop is idle: a burst of notifications reads
+  // the player once.
+  void refreshSoon();
+
  private:
   void connected(GDBusConnection* connection);
 
@@ -39,6 +43,7 @@ class DesktopIntegration {
   std::unique_ptr<MprisService> mpris_;
   std::unique_ptr<IdleInhibitor> inhibitor_;
   guint timer_ = 0;
+  guint idle_ = 0;
   // Lets a connection that completes after this object is gone find that out.
   std::shared_ptr<DesktopIntegration*> self_;
 };
