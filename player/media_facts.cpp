@@ -1,13 +1,19 @@
 #include "player/media_facts.h"
 
+#include "player/engine_check.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
 
 namespace {
 
+// Without a file loaded mpv has neither: an ordinary answer.
 std::string mpvText(MPVPlayer& player, const char* property) {
   if (!player.mpvHandle) return {};
-  char* value = mpv_get_property_string(player.mpvHandle, property);
+  char* value = nullptr;
+  if (checkMpv(mpv_get_property(player.mpvHandle, property, MPV_FORMAT_STRING, &value), "mpv_get_property", property,
+               EngineFailure::ordinary) < 0) {
+    return {};
+  }
   std::string text = value ? value : "";
   mpv_free(value);
   return text;
@@ -15,11 +21,12 @@ std::string mpvText(MPVPlayer& player, const char* property) {
 
 // The media is held for the read: openUrl may replace the player's own meanwhile.
 template <typename Read>
-std::string vlcText(VlcPlayer& player, Read read) {
+std::string vlcText(VlcPlayer& player, Read read, const char* call) {
   if (!player.mediaPlayer) return {};
-  libvlc_media_t* media = libvlc_media_player_get_media(player.mediaPlayer);
+  libvlc_media_t* media = checkVlc(libvlc_media_player_get_media(player.mediaPlayer),
+                                   "libvlc_media_player_get_media", EngineFailure::ordinary);
   if (!media) return {};
-  char* value = read(media);
+  char* value = checkVlc(read(media), call, EngineFailure::ordinary);
   std::string text = value ? value : "";
   libvlc_free(value);
   libvlc_media_release(media);
@@ -30,14 +37,16 @@ std::string vlcText(VlcPlayer& player, Read read) {
 
 std::string mediaAddress(Player_WebWiew& player) {
   if (auto* mpv = dynamic_cast<MPVPlayer*>(&player)) return mpvText(*mpv, "path");
-  if (auto* vlc = dynamic_cast<VlcPlayer*>(&player)) return vlcText(*vlc, libvlc_media_get_mrl);
+  if (auto* vlc = dynamic_cast<VlcPlayer*>(&player)) return vlcText(*vlc, libvlc_media_get_mrl, "libvlc_media_get_mrl");
   return {};
 }
 
 std::string mediaTitle(Player_WebWiew& player) {
   if (auto* mpv = dynamic_cast<MPVPlayer*>(&player)) return mpvText(*mpv, "media-title");
   if (auto* vlc = dynamic_cast<VlcPlayer*>(&player)) {
-    return vlcText(*vlc, [](libvlc_media_t* media) { return libvlc_media_get_meta(media, libvlc_meta_Title); });
+    return vlcText(
+        *vlc, [](libvlc_media_t* media) { return libvlc_media_get_meta(media, libvlc_meta_Title); },
+        "libvlc_media_get_meta");
   }
   return {};
 }
