@@ -28,6 +28,7 @@ class ShellMediaShell final : public desktop::MediaShell {
     now.address = mediaAddress(*player);
     // mpv calls itself playing while it idles without a file: nothing plays without media.
     now.playback = now.address.empty() ? desktop::Playback::Stopped : playbackOf(player->getState());
+    if (now.playback == desktop::Playback::Playing && enginePaused(*player)) now.playback = desktop::Playback::Paused;
     now.title = mediaTitle(*player);
     now.durationMicros = std::int64_t{player->getDuration()} * timeUnitMicros(*player);
     if (now.durationMicros < 0) now.durationMicros = 0;

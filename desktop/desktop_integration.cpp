@@ -1,6 +1,5 @@
 #include "desktop/desktop_integration.h"
 
-#include <cstdio>
 
 #include "desktop/application_id.h"
 #include "desktop/idle_inhibitor.h"
@@ -30,9 +29,7 @@ void DesktopIntegration::start() {
     const auto alive = self.lock();
     if (!alive || !*alive) return;
     if (!connection) {
-      std::fprintf(stderr,
-                   "zelvo: no D-Bus session bus (%s); media keys and screen saver inhibition are off\n",
-                   failure.c_str());
+      g_message("no D-Bus session bus (%s); media keys and screen saver inhibition are off", failure.c_str());
       return;
     }
     (*alive)->connected(connection);

@@ -1,6 +1,5 @@
 #include "desktop/idle_inhibitor.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace desktop {
@@ -32,7 +31,7 @@ IdleInhibitor::~IdleInhibitor() {
   if (held_) release();
   GError* error = nullptr;
   if (!g_dbus_connection_flush_sync(connection_, nullptr, &error)) {
-    std::fprintf(stderr, "zelvo: the screen saver's release may not have been sent: %s\n", error->message);
+    g_warning("the screen saver's release may not have been sent: %s", error->message);
     g_clear_error(&error);
   }
   g_object_unref(cancellable_);
@@ -114,8 +113,7 @@ void IdleInhibitor::requestAnswered(GVariant* reply, GError* error) {
     route_ = Route::ScreenSaver;
   } else {
     if (!failureTold_) {
-      std::fprintf(stderr, "zelvo: the screen saver cannot be held off while a video plays: %s\n",
-                   error ? error->message : "no answer");
+      g_message("the screen saver cannot be held off while a video plays: %s", error ? error->message : "no answer");
       failureTold_ = true;
     }
     refused_ = true;

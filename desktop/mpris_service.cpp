@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "desktop/application_id.h"
@@ -82,7 +81,7 @@ MprisService::MprisService(GDBusConnection* connection, MediaShell& shell, const
   GError* error = nullptr;
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
   if (!node) {
-    std::fprintf(stderr, "zelvo: media player interface description refused: %s\n", error->message);
+    g_warning("media player interface description refused: %s", error->message);
     g_clear_error(&error);
     return;
   }
@@ -95,8 +94,8 @@ MprisService::MprisService(GDBusConnection* connection, MediaShell& shell, const
   }
   g_dbus_node_info_unref(node);
   if (!playerRegistration_) {
-    std::fprintf(stderr, "zelvo: the media player could not be published on the session bus: %s\n",
-                 error ? error->message : "unknown failure");
+    g_warning("the media player could not be published on the session bus: %s",
+              error ? error->message : "unknown failure");
     g_clear_error(&error);
     return;
   }
@@ -149,8 +148,8 @@ void MprisService::nameRequested(GVariant* reply, GError* error) {
     requestName(primary + ".instance" + std::to_string(getpid()));
     return;
   }
-  std::fprintf(stderr, "zelvo: the media player name %s is not available on the session bus%s%s\n",
-               requestedName_.c_str(), error ? ": " : "", error ? error->message : "");
+  g_warning("the media player name %s is not available on the session bus%s%s", requestedName_.c_str(),
+            error ? ": " : "", error ? error->message : "");
 }
 
 void MprisService::notePlaying(const NowPlaying& now) {
@@ -189,7 +188,7 @@ NowPlaying MprisService::refresh() {
                                      "PropertiesChanged",
                                      g_variant_new("(sa{sv}as)", kPlayerInterface, &changed, &invalidated),
                                      &error)) {
-    std::fprintf(stderr, "zelvo: media player change not sent: %s\n", error->message);
+    g_warning("media player change not sent: %s", error->message);
     g_clear_error(&error);
   }
   return now;
@@ -270,7 +269,7 @@ void MprisService::seekTo(std::int64_t position) {
   GError* error = nullptr;
   if (!g_dbus_connection_emit_signal(connection_, nullptr, kObjectPath, kPlayerInterface, "Seeked",
                                      g_variant_new("(x)", static_cast<gint64>(position)), &error)) {
-    std::fprintf(stderr, "zelvo: media player seek not announced: %s\n", error->message);
+    g_warning("media player seek not announced: %s", error->message);
     g_clear_error(&error);
   }
 }

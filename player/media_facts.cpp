@@ -51,6 +51,15 @@ std::string mediaTitle(Player_WebWiew& player) {
   return {};
 }
 
+bool enginePaused(Player_WebWiew& player) {
+  auto* mpv = dynamic_cast<MPVPlayer*>(&player);
+  if (!mpv || !mpv->mpvHandle) return false;
+  int paused = 0;
+  return checkMpv(mpv_get_property(mpv->mpvHandle, "pause", MPV_FORMAT_FLAG, &paused), "mpv_get_property", "pause",
+                  EngineFailure::ordinary) >= 0 &&
+         paused != 0;
+}
+
 std::int64_t timeUnitMicros(Player_WebWiew& player) {
   return dynamic_cast<MPVPlayer*>(&player) ? 1000000 : 1000;
 }

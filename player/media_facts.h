@@ -14,6 +14,11 @@ std::string mediaAddress(Player_WebWiew& player);
 // of the address); empty when the engine has none.
 std::string mediaTitle(Player_WebWiew& player);
 
+// Whether the engine itself holds the picture paused. mpv's state word can
+// read "playing" while it is paused (a cache that fills up meanwhile reports
+// so); the page's notifications keep that, the desktop asks the engine.
+bool enginePaused(Player_WebWiew& player);
+
 // How many microseconds one unit of the player's getTime, getDuration and
 // setTime is: mpv counts seconds, libvlc milliseconds.
 std::int64_t timeUnitMicros(Player_WebWiew& player);

@@ -79,7 +79,10 @@ class Page:
             return []
 
     def wait_for_state(self, word, after):
-        wait_until(lambda: word in self.states()[after:], f"the page's StateChange('{word}')", timeout=60)
+        try:
+            wait_until(lambda: word in self.states()[after:], f"the page's StateChange('{word}')", timeout=60)
+        except AssertionError as e:
+            raise AssertionError(f"{e}; the page's last states: {self.states()[-12:]}") from None
 
 
 class Follower:
@@ -95,7 +98,10 @@ class Follower:
         return [line.strip() for line in self.output.read().splitlines() if line.strip()]
 
     def wait_for(self, value):
-        wait_until(lambda: self.lines()[-1:] == [value], f"playerctl to follow to {value}", timeout=60)
+        try:
+            wait_until(lambda: self.lines()[-1:] == [value], f"playerctl to follow to {value}", timeout=60)
+        except AssertionError as e:
+            raise AssertionError(f"{e}; it followed {self.lines()[-8:]}, the status reads {status()!r}") from None
 
     def stop(self):
         self.process.terminate()
