@@ -19,7 +19,7 @@ ctest --test-dir build -j2 --output-on-failure
 echo "== AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer"
 bash scripts/build.sh build-asan -DZELVO_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir build-asan -j2 --output-on-failure \
-  -L 'zelvo_(unit|mpv|vlc|settings|failure|shell|com|bridge)_tests'
+  -L 'zelvo_(unit|mpv|vlc|settings|failure|shell|com|bridge|desktop)_tests'
 
 echo "== ThreadSanitizer"
 bash scripts/build.sh build-tsan -DZELVO_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
