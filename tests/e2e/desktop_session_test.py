@@ -242,6 +242,8 @@ class DesktopSessionTest(unittest.TestCase):
                 page.do("play")
                 follow.wait_for("Playing")
                 self.expect_calls(services, ["Inhibit", "UnInhibit"] * 4 + ["Inhibit"])
+                # Emptied here, the settings file holds something again only if quitting wrote it.
+                open(run.settings, "w").close()
                 if engine == "VLC":
                     mpris_call("org.mpris.MediaPlayer2", "Quit")
                 else:
@@ -252,7 +254,7 @@ class DesktopSessionTest(unittest.TestCase):
                 for inhibit, release in zip(calls[::2], calls[1::2]):
                     self.assertEqual(release["args"], [inhibit["cookie"]])
                 with open(run.settings) as f:
-                    self.assertTrue(f.read().endswith(" " + engine), "settings written with the engine")
+                    self.assertRegex(f.read(), r"^-?\d+ -?\d+ \d+ \d+ " + engine + "$", "settings written at quit")
 
     def test_raise_brings_back_a_minimised_window(self):
         run, page = self.start("VLC")
