@@ -28,6 +28,9 @@ inline const std::vector<CommandLineOption>& commandLineOptions() {
   static const std::vector<CommandLineOption> options = {
       {"--help", "", "Shows this help and exits.", OptionKind::Help},
       {"--version", "", "Shows the version and exits.", OptionKind::Version},
+      {"--start-address", "URL",
+       "Developer builds: shows the page at URL (a development server) instead of the built-in start address.",
+       OptionKind::Value},
   };
   return options;
 }

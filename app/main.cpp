@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "app/browser/browser_shell.h"
+#include "app/browser/start_address_option.h"
 #include "app/command_line.h"
 #include "app/desktop_link.h"
 #include "app/win_main.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   // --help, --version and mistakes end here, before any display is opened.
   CommandLine commandLine;
   if (const int exitCode = runCommandLine(argc, argv, &commandLine); exitCode >= 0) return exitCode;
+  if (const auto given = commandLine.values.find("--start-address"); given != commandLine.values.end()) {
+    if (const int exitCode = takeStartAddressOption(given->second); exitCode >= 0) return exitCode;
+  }
   // The window's application id (Wayland) and class (X11), by which the
   // desktop finds the program's menu entry and icon.
   g_set_prgname(desktop::kApplicationId);

@@ -1,6 +1,10 @@
 #include "app/browser/start_address_option.h"
 
+#include "app/browser/start_address.h"
+
 #include <glib.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <utility>
@@ -67,4 +71,22 @@ StartAddressCheck checkStartAddress(std::string_view given) {
   std::string address = normal;
   g_free(normal);
   return {address, std::string()};
+}
+
+int takeStartAddressOption(std::string_view given) {
+  constexpr int kUsageExitCode = 2;
+  if (!kDeveloperBuild) {
+    std::fputs("zelvo: --start-address is only in a developer build (configure with -DZELVO_DEVELOPER_BUILD=ON); "
+               "this build always shows its built-in start address\n",
+               stderr);
+    return kUsageExitCode;
+  }
+  const StartAddressCheck check = checkStartAddress(given);
+  if (check.address.empty()) {
+    std::fprintf(stderr, "zelvo: --start-address: %s\n", check.error.c_str());
+    return kUsageExitCode;
+  }
+  useStartAddress(check.address);
+  g_message("Start address from the command line: %s", check.address.c_str());
+  return -1;
 }

@@ -22,3 +22,8 @@ struct StartAddressCheck {
 // form the browser reports it in (lower-case scheme and host, no default
 // port, "/" for an empty path), so that the start-address check matches it.
 StartAddressCheck checkStartAddress(std::string_view given);
+
+// The program's --start-address, given: in a developer build a taken
+// address becomes the start address and the result is -1 (start); otherwise
+// the reason goes to standard error and the result is exit code 2.
+int takeStartAddressOption(std::string_view given);

@@ -18,10 +18,11 @@ class ProgramRun:
     """Start with start(); pages maps names in web/ to the files of pages/ put there."""
 
     def __init__(self, program, pages, media=None, settings="100 80 800 600 VLC", size=(1280, 800), wrapper=(),
-                 pages_folder=PAGES, config=None, env=None):
+                 pages_folder=PAGES, config=None, env=None, arguments=()):
         self.program, self.pages, self.media, self.wrapper = program, pages, media, list(wrapper)
         # Variables for the program's environment; None removes one.
         self.extra_env = dict(env or {})
+        self.arguments = list(arguments)
         self.pages_folder, self.config = pages_folder, dict(config or {})
         self.settings_text, self.size = settings, size
         self.folder = tempfile.TemporaryDirectory(prefix="zelvo-run-")
@@ -63,7 +64,8 @@ class ProgramRun:
                 env[name] = value
         # A file, not a pipe: the engines log plenty, and a full pipe would stop the program mid-write.
         self.output = open(os.path.join(self.folder.name, "output.txt"), "w+")
-        self.process = subprocess.Popen(self.wrapper + [os.path.join(self.app, "zelvo")], env=env, cwd=self.folder.name,
+        self.process = subprocess.Popen(self.wrapper + [os.path.join(self.app, "zelvo")] + self.arguments, env=env,
+                                        cwd=self.folder.name,
                                         stdout=self.output, stderr=subprocess.STDOUT, text=True)
         return self
 

@@ -54,8 +54,9 @@ TEST(CommandLineTest, ReadsEachFormOfTheArguments) {
 TEST(CommandLineTest, HelpListsEveryOptionInColumns) {
   const std::string help = commandLineHelp(withValueOption());
   EXPECT_EQ(help.rfind("Usage: zelvo [OPTION]...\n", 0), 0u);
-  EXPECT_NE(help.find("  --help            Shows this help and exits.\n"), std::string::npos) << help;
-  EXPECT_NE(help.find("  --start-page URL  Opens URL first.\n"), std::string::npos) << help;
+  // The texts start in one column, two blanks after the longest head, "--start-address URL".
+  EXPECT_NE(help.find("  --help               Shows this help and exits.\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  --start-page URL     Opens URL first.\n"), std::string::npos) << help;
 }
 
 TEST(CommandLineTest, ExitCodesOfWhatEndsTheProgram) {
