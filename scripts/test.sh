@@ -16,6 +16,13 @@ echo "== build and test"
 bash scripts/build.sh build
 ctest --test-dir build -j2 --output-on-failure
 
+echo "== developer build: the program alone and its end-to-end test"
+mkdir -p build-dev
+cmake -S . -B build-dev -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_DEVELOPER_BUILD=ON \
+  > build-dev/configure.log 2>&1 || { cat build-dev/configure.log; exit 1; }
+cmake --build build-dev -j2 --target zelvo
+ctest --test-dir build-dev -R '^e2e_developer_build$' --output-on-failure
+
 echo "== AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer"
 bash scripts/build.sh build-asan -DZELVO_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir build-asan -j2 --output-on-failure \
