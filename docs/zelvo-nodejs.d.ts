@@ -11,7 +11,7 @@
  * above the video: leave transparent (no background) wherever the video is to show through.
  *
  * The synchronous form, `chrome.webview.hostObjects.sync.nodeJs`: each call waits until the program has answered.
- * Failed calls throw an Error whose message is "nodeJs.<name> failed with HRESULT <code>".
+ * Failed calls throw an Error whose message is "nodeJs.<name> failed with HRESULT <code>", followed by ": <reason>" where the program gives one.
  */
 interface ZelvoNodeJs {
   /**
@@ -396,7 +396,7 @@ interface ZelvoNodeJs {
  *
  * The promise form, `chrome.webview.hostObjects.nodeJs`: every method gives a promise of its result, and awaiting a property gives its value.
  * Properties are written through the synchronous form.
- * Failed calls throw an Error whose message is "nodeJs.<name> failed with HRESULT <code>".
+ * Failed calls throw an Error whose message is "nodeJs.<name> failed with HRESULT <code>", followed by ": <reason>" where the program gives one.
  */
 interface ZelvoNodeJsAsync {
   /**

@@ -182,7 +182,8 @@ void Reference::writeCalling(const Interface& interface) {
   line();
   line("    " + script + ".<name> failed with HRESULT <code>");
   line();
-  line("where `<code>` is eight hexadecimal digits. The codes every call can give:");
+  line("where `<code>` is eight hexadecimal digits; where the program says why, `: ` and its reason follow. "
+       "The codes every call can give:");
   line();
   line("| code | what was wrong |");
   line("|---|---|");

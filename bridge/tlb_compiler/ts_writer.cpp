@@ -116,7 +116,8 @@ void writeInterface(Writer& w, const Interface& interface, bool promises) {
     lines.push_back("The synchronous form, `chrome.webview.hostObjects.sync." + script +
                     "`: each call waits until the program has answered.");
   }
-  lines.push_back("Failed calls throw an Error whose message is \"" + script + ".<name> failed with HRESULT <code>\".");
+  lines.push_back("Failed calls throw an Error whose message is \"" + script +
+                  ".<name> failed with HRESULT <code>\", followed by \": <reason>\" where the program gives one.");
   w.comment("", lines);
   w.line("interface " + (promises ? asyncTypeName(interface) : syncTypeName(interface)) + " {");
   bool firstMember = true;
