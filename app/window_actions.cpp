@@ -1,19 +1,28 @@
 #include "app/window_actions.h"
 
 #include "app/shell_state.h"
+#include "platform/window/monitors.h"
 #include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
 
 namespace {
 constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
+// The monitor that shows the window: full screen covers that one, not
+// always the primary one.
+RECT monitorOf(HWND window) {
+  MONITORINFO info;
+  if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info)) return info.rcMonitor;
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 void enterFullScreen(HWND window) {
   ShellState& s = shell();
   GetWindowRect(window, &s.savedWindowRect);
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
+  const RECT monitor = monitorOf(window);
   SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP));
-  SetWindowPos(window, HWND_TOP, 0, 0, width, height, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  SetWindowPos(window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
+               monitor.bottom - monitor.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
   SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
   if (const Players* players = s.players.get()) {
     if (HWND video = searchVideoWindow(window, *players)) {

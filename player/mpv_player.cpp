@@ -296,9 +296,11 @@ void MPVPlayer::scheduleWindowFit(HWND first, HWND second) {
     SetWindowPos(first, HWND_BOTTOM, 0, 0, GetSystemMetrics(SM_CXSCREEN) - 1,
                  GetSystemMetrics(SM_CYSCREEN) - 1, SWP_SHOWWINDOW);
     RECT rect;
+    // The picture-in-picture window keeps the place the page gave it (at the
+    // window's corner its picture would leave the page's frame for it).
     if (GetWindowRect(second, &rect)) {
       SetWindowPos(second, nullptr, 0, 0, rect.right - rect.left - 1, rect.bottom - rect.top - 1,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }).detach();
 }

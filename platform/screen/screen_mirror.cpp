@@ -1,21 +1,25 @@
 #include "platform/screen/screen_mirror.h"
 
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 
-#include "platform/window/menus.h"
-#include "platform/video/picture_placement.h"
-#include "platform/window/resources.h"
 #include "platform/screen/dialogs.h"
 #include "platform/screen/key_codes.h"
-#include "platform/screen/shared_frame_put.h"
+#include "platform/screen/screen_monitors.h"
+#include "platform/screen/video_paint.h"
 #include "platform/video/video_surface.h"
+#include "platform/window/menus.h"
+#include "platform/window/monitors.h"
+#include "platform/window/resources.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_tree.h"
 
@@ -26,6 +30,26 @@ namespace {
 // not match it yet (they may describe the state before the request).
 constexpr gint64 kRequestGraceMicros = 1000 * 1000;
 
+// The window layer counts in device pixels, GTK in logical ones: a window of
+// scale s shows s x s device pixels for each logical one.
+struct Logical {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Logical&) const = default;
+};
+
+int floorDiv(LONG value, int scale) {
+  return static_cast<int>(std::floor(static_cast<double>(value) / scale));
+}
+
+Logical logicalOf(const RECT& r, int scale) {
+  return Logical{floorDiv(r.left, scale), floorDiv(r.top, scale),
+                 std::max(floorDiv(r.right - r.left, scale), 1), std::max(floorDiv(r.bottom - r.top, scale), 1)};
+}
+
+RECT deviceOf(const Logical& l, int scale) {
+  return RECT{l.x * scale, l.y * scale, (l.x + l.width) * scale, (l.y + l.height) * scale};
+}
+
 struct TopLevel {
   HWND hwnd = nullptr;
   GtkWidget* window = nullptr;
@@ -34,28 +58,43 @@ struct TopLevel {
   GtkWidget* overlay = nullptr;  // holds the canvas and, above it, native widgets such as the browser
   GtkWidget* canvas = nullptr;
   HMENU shownMenu = nullptr;
-  RECT requested{};
+  int scale = 1;
+  Logical requested{};  // the last geometry asked of GTK
   gint64 requestedAt = 0;
+  bool configured = false;  // the window system has placed the window at least once
+  bool fullScreen = false;  // asked of the window system
+  bool fullScreenShown = false;  // as the window system last reported it
   bool visible = false;
   std::string iconPath;
 };
 
 class Mirror : public WindowObserver {
  public:
+  explicit Mirror(GdkDisplay* display) : display_(display), wayland_(GDK_IS_WAYLAND_DISPLAY(display)) {}
   void windowChanged(HWND hwnd, WindowChange change) override;
   void syncPending();
   GtkWidget* overlayOf(HWND hwnd);
+  int monitorOf(HWND top);
+  void measureMenuBar();
+
+  void onConfigure(TopLevel& top);
+  void onScaleChanged(TopLevel& top);
+  void onFullScreenState(TopLevel& top, bool shown);
 
  private:
   HWND topLevelOf(HWND hwnd);
   void sync(HWND hwnd);
   void create(TopLevel& top, const WindowInfo& info);
   void applyMenu(TopLevel& top, HMENU menu);
-  void applyGeometry(TopLevel& top, const RECT& rect);
+  void applyGeometry(TopLevel& top, const RECT& rect, bool force = false);
+  void applyFullScreen(TopLevel& top, const WindowInfo& info);
   void watchSurfaces(HWND top);
   void scheduleSync(HWND top);
   void redraw(HWND top);
 
+  GdkDisplay* display_;
+  bool wayland_;  // the window system gives clients no position
+  int menuBarLogicalHeight_ = 0;
   std::mutex pendingMutex_;
   std::set<HWND> pending_;
   bool idleQueued_ = false;
@@ -112,72 +151,18 @@ void Mirror::syncPending() {
 
 // --- painting -------------------------------------------------------------
 
-void paintSurface(cairo_t* cr, const VideoSurface& surface, const RECT& area) {
-  const float scale = surface.pictureScale();
-  // Borrowed, the frame cannot change while it is painted, and the engine
-  // need not wait for the paint.
-  const VideoSurface::BorrowedFrame frame = surface.borrowLatestFrame();
-  const VideoSurface::FrameInfo& info = frame.info;
-  if (!frame.memory || info.width <= 0 || info.height <= 0) return;
-  const PictureRect place = placePicture(info.width, info.height, scale, area.right - area.left,
-                                         area.bottom - area.top);
-  cairo_save(cr);
-  cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-  cairo_clip(cr);
-  // An engine that draws at the window's size (mpv) needs no scaling: its
-  // frame goes to the X server straight from the engine's memory.
-  if (place.width == info.width && place.height == info.height &&
-      putSharedFrame(cr, frame, area.left + place.x, area.top + place.y)) {
-    cairo_restore(cr);
-    return;
-  }
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      const_cast<std::uint8_t*>(frame.memory->bytes()), CAIRO_FORMAT_RGB24, info.width, info.height,
-      static_cast<int>(info.stride));
-  cairo_translate(cr, area.left + place.x, area.top + place.y);
-  cairo_scale(cr, place.width / info.width, place.height / info.height);
-  cairo_set_source_surface(cr, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(image);
-}
-
-void paintEtchedFrame(cairo_t* cr, const RECT& r) {
-  cairo_save(cr);
-  cairo_set_line_width(cr, 1);
-  cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-  cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-}
-
-// Paints the children of parent from the bottom of the z-order up, each
-// inside its own rectangle; origin is the parent's client origin.
-void paintChildren(cairo_t* cr, HWND parent, LONG originX, LONG originY) {
-  const std::vector<HWND> children = childWindows(parent);
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    WindowInfo info;
-    if (!windowInfo(*it, &info) || !(info.style & WS_VISIBLE)) continue;
-    const RECT area{originX + info.rect.left, originY + info.rect.top, originX + info.rect.right,
-                    originY + info.rect.bottom};
-    // A child draws only inside its parent, as window children do: a video
-    // window larger than its picture-in-picture frame is cut at the frame.
-    cairo_save(cr);
-    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    cairo_clip(cr);
-    if (info.surface) paintSurface(cr, *info.surface, area);
-    if ((info.style & 0x1F) == SS_ETCHEDFRAME && info.className == "STATIC") paintEtchedFrame(cr, area);
-    paintChildren(cr, *it, area.left, area.top);
-    cairo_restore(cr);
-  }
-}
-
-gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto* top = static_cast<TopLevel*>(data);
+  // The window layer's pixels are the device's: paint in them.
+  const int scale = std::max(gtk_widget_get_scale_factor(widget), 1);
+  cairo_save(cr);
+  cairo_scale(cr, 1.0 / scale, 1.0 / scale);
   cairo_set_source_rgb(cr, 0, 0, 0);  // the class's black background
   cairo_paint(cr);
-  paintChildren(cr, top->hwnd, 0, 0);
+  const RECT all{0, 0, gtk_widget_get_allocated_width(widget) * scale,
+                 gtk_widget_get_allocated_height(widget) * scale};
+  paintChildren(cr, top->hwnd, 0, 0, all, nullptr);
+  cairo_restore(cr);
   return FALSE;
 }
 
@@ -207,25 +192,92 @@ gboolean onFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;
 }
 
-gboolean onConfigure(GtkWidget* widget, GdkEvent*, gpointer data) {
-  auto* top = static_cast<TopLevel*>(data);
-  int x, y, w, h;
-  gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
-  gtk_window_get_size(GTK_WINDOW(widget), &w, &h);
-  const RECT actual{x, y, x + w, y + h};
-  const RECT& asked = top->requested;
-  const bool matches = actual.left == asked.left && actual.top == asked.top &&
-                       actual.right == asked.right && actual.bottom == asked.bottom;
-  if (matches) top->requestedAt = 0;
-  if (matches || g_get_monotonic_time() - top->requestedAt < kRequestGraceMicros) return FALSE;
-  top->requested = actual;
-  applyScreenRect(top->hwnd, actual);
+gboolean onConfigureEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  mirror->onConfigure(*static_cast<TopLevel*>(data));
   return FALSE;
 }
+
+gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) {
+    mirror->onFullScreenState(*static_cast<TopLevel*>(data),
+                              (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+  }
+  return FALSE;
+}
+
+void onScaleFactor(GtkWidget*, GParamSpec*, gpointer data) { mirror->onScaleChanged(*static_cast<TopLevel*>(data)); }
 
 void onMenuItem(GtkMenuItem* item, gpointer data) {
   const auto id = static_cast<UINT>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), "command")));
   PostMessageA(static_cast<TopLevel*>(data)->hwnd, WM_COMMAND, id, 0);
+}
+
+void Mirror::onConfigure(TopLevel& top) {
+  // While the window system takes the window into or out of full screen,
+  // its sizes describe neither the old state nor the new one.
+  if (top.fullScreen != top.fullScreenShown) return;
+  top.configured = true;
+  GtkWindow* window = GTK_WINDOW(top.window);
+  Logical actual;
+  gtk_window_get_position(window, &actual.x, &actual.y);
+  gtk_window_get_size(window, &actual.width, &actual.height);
+  WindowInfo info;
+  if (!windowInfo(top.hwnd, &info)) return;
+  if (wayland_) {
+    // No client learns where its window is: the tree keeps the place it asked for.
+    actual.x = top.requested.x;
+    actual.y = top.requested.y;
+  }
+  const bool matches = actual == top.requested;
+  if (matches) top.requestedAt = 0;
+  if (matches || g_get_monotonic_time() - top.requestedAt < kRequestGraceMicros) return;
+  top.requested = actual;
+  RECT device = deviceOf(actual, top.scale);
+  if (wayland_) {
+    device.right = info.rect.left + (device.right - device.left);
+    device.bottom = info.rect.top + (device.bottom - device.top);
+    device.left = info.rect.left;
+    device.top = info.rect.top;
+  }
+  applyScreenRect(top.hwnd, device);
+}
+
+void Mirror::onScaleChanged(TopLevel& top) {
+  const int scale = std::max(gtk_widget_get_scale_factor(top.window), 1);
+  if (scale == top.scale) return;
+  top.scale = scale;
+  setMenuBarHeight(top.hwnd, menuBarLogicalHeight_ * scale);
+  WindowInfo info;
+  if (!windowInfo(top.hwnd, &info)) return;
+  if (!top.configured) {
+    // Not placed yet (a Wayland window learns its output's scale only once
+    // shown): the tree's device pixels keep their meaning.
+    applyGeometry(top, info.rect, true);
+  } else {
+    // Moved to a monitor of another scale: the window keeps its size on
+    // screen, which is another size in device pixels.
+    Logical now;
+    gtk_window_get_size(GTK_WINDOW(top.window), &now.width, &now.height);
+    now.x = top.requested.x;
+    now.y = top.requested.y;
+    if (!wayland_) gtk_window_get_position(GTK_WINDOW(top.window), &now.x, &now.y);
+    top.requested = now;
+    RECT device = deviceOf(now, scale);
+    if (wayland_) {
+      device = RECT{info.rect.left, info.rect.top, info.rect.left + (device.right - device.left),
+                    info.rect.top + (device.bottom - device.top)};
+    }
+    applyScreenRect(top.hwnd, device);
+  }
+  gtk_widget_queue_draw(top.canvas);
+}
+
+void Mirror::onFullScreenState(TopLevel& top, bool shown) {
+  top.fullScreenShown = shown;
+  if (shown || top.fullScreen) return;
+  // Back from full screen: the window takes the rectangle the tree holds.
+  WindowInfo info;
+  if (windowInfo(top.hwnd, &info)) applyGeometry(top, info.rect, true);
 }
 
 // --- keeping GTK in step with the tree -------------------------------------
@@ -240,17 +292,59 @@ void Mirror::create(TopLevel& top, const WindowInfo&) {
   gtk_container_add(GTK_CONTAINER(top.overlay), top.canvas);
   gtk_box_pack_end(GTK_BOX(top.box), top.overlay, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(top.window), top.box);
-  gtk_widget_add_events(top.window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
+  gtk_widget_add_events(top.window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                        GDK_STRUCTURE_MASK);
   g_signal_connect(top.canvas, "draw", G_CALLBACK(onDraw), &top);
   g_signal_connect(top.window, "key-press-event", G_CALLBACK(onKey), &top);
   g_signal_connect(top.window, "key-release-event", G_CALLBACK(onKey), &top);
   g_signal_connect(top.window, "delete-event", G_CALLBACK(onDelete), &top);
   g_signal_connect(top.window, "focus-in-event", G_CALLBACK(onFocusIn), &top);
-  g_signal_connect(top.window, "configure-event", G_CALLBACK(onConfigure), &top);
+  g_signal_connect(top.window, "configure-event", G_CALLBACK(onConfigureEvent), &top);
+  g_signal_connect(top.window, "window-state-event", G_CALLBACK(onWindowState), &top);
+  g_signal_connect(top.window, "notify::scale-factor", G_CALLBACK(onScaleFactor), &top);
+  top.scale = std::max(gtk_widget_get_scale_factor(top.window), 1);
+  setMenuBarHeight(top.hwnd, menuBarLogicalHeight_ * top.scale);
   gtk_widget_show(top.box);
   gtk_widget_show(top.overlay);
   gtk_widget_show(top.canvas);
   gtk_widget_grab_focus(top.canvas);
+}
+
+GtkWidget* newMenuBar(HMENU menu, TopLevel* top) {
+  GtkWidget* bar = gtk_menu_bar_new();
+  for (const MenuItem& entry : menuItems(menu)) {
+    GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
+    if (entry.popup) {
+      GtkWidget* popup = gtk_menu_new();
+      for (const MenuItem& command : menuItems(entry.popup)) {
+        GtkWidget* sub = gtk_menu_item_new_with_label(command.text.c_str());
+        g_object_set_data(G_OBJECT(sub), "command", GUINT_TO_POINTER(command.id));
+        if (top) g_signal_connect(sub, "activate", G_CALLBACK(onMenuItem), top);
+        gtk_menu_shell_append(GTK_MENU_SHELL(popup), sub);
+      }
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), popup);
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
+  }
+  return bar;
+}
+
+// A menu bar takes its height from the client area the moment it is set,
+// before the screen has shown it: its height is measured beforehand, on a
+// bar that is never shown.
+void Mirror::measureMenuBar() {
+  GtkWidget* bar = gtk_menu_bar_new();
+  g_object_ref_sink(bar);
+  gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_label("Main"));
+  gtk_widget_show_all(bar);
+  int height = 0;
+  gtk_widget_get_preferred_height(bar, &height, nullptr);
+  gtk_widget_destroy(bar);
+  g_object_unref(bar);
+  menuBarLogicalHeight_ = height;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display_);
+  if (!monitor && gdk_display_get_n_monitors(display_) > 0) monitor = gdk_display_get_monitor(display_, 0);
+  setMenuBarHeight(height * (monitor ? std::max(gdk_monitor_get_scale_factor(monitor), 1) : 1));
 }
 
 void Mirror::applyMenu(TopLevel& top, HMENU menu) {
@@ -259,39 +353,38 @@ void Mirror::applyMenu(TopLevel& top, HMENU menu) {
   top.menuBar = nullptr;
   top.shownMenu = menu;
   if (!menu) return;
-  top.menuBar = gtk_menu_bar_new();
-  for (const MenuItem& entry : menuItems(menu)) {
-    GtkWidget* item = gtk_menu_item_new_with_label(entry.text.c_str());
-    if (entry.popup) {
-      GtkWidget* popup = gtk_menu_new();
-      for (const MenuItem& command : menuItems(entry.popup)) {
-        GtkWidget* sub = gtk_menu_item_new_with_label(command.text.c_str());
-        g_object_set_data(G_OBJECT(sub), "command", GUINT_TO_POINTER(command.id));
-        g_signal_connect(sub, "activate", G_CALLBACK(onMenuItem), &top);
-        gtk_menu_shell_append(GTK_MENU_SHELL(popup), sub);
-      }
-      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), popup);
-    }
-    gtk_menu_shell_append(GTK_MENU_SHELL(top.menuBar), item);
-  }
+  top.menuBar = newMenuBar(menu, &top);
   gtk_box_pack_start(GTK_BOX(top.box), top.menuBar, FALSE, FALSE, 0);
   gtk_widget_show_all(top.menuBar);
   int height = 0;
   gtk_widget_get_preferred_height(top.menuBar, &height, nullptr);
-  setMenuBarHeight(height);
+  if (height != menuBarLogicalHeight_) setMenuBarHeight(top.hwnd, height * top.scale);
 }
 
-void Mirror::applyGeometry(TopLevel& top, const RECT& rect) {
-  const RECT& asked = top.requested;
-  if (rect.left == asked.left && rect.top == asked.top && rect.right == asked.right &&
-      rect.bottom == asked.bottom) {
-    return;
-  }
-  top.requested = rect;
+void Mirror::applyGeometry(TopLevel& top, const RECT& rect, bool force) {
+  const Logical asked = logicalOf(rect, top.scale);
+  if (top.fullScreen || (!force && asked == top.requested)) return;
+  top.requested = asked;
   top.requestedAt = g_get_monotonic_time();
-  gtk_window_move(GTK_WINDOW(top.window), rect.left, rect.top);
-  gtk_window_resize(GTK_WINDOW(top.window), std::max<LONG>(rect.right - rect.left, 1),
-                    std::max<LONG>(rect.bottom - rect.top, 1));
+  if (!wayland_) gtk_window_move(GTK_WINDOW(top.window), asked.x, asked.y);
+  gtk_window_resize(GTK_WINDOW(top.window), asked.width, asked.height);
+}
+
+// A borderless top-level window of exactly a monitor's size is that
+// monitor's full screen: the window system is asked for it, so that it
+// covers the monitor whatever the window manager or compositor would do
+// with a plain window of that size.
+void Mirror::applyFullScreen(TopLevel& top, const WindowInfo& info) {
+  GdkMonitor* monitor = (info.style & (WS_CAPTION | WS_CHILD)) ? nullptr : monitorWithRect(display_, info.rect);
+  GtkWindow* window = GTK_WINDOW(top.window);
+  if (monitor && !top.fullScreen) {
+    top.fullScreen = true;
+    gtk_window_fullscreen_on_monitor(window, gdk_display_get_default_screen(display_),
+                                     monitorIndex(display_, monitor));
+  } else if (!monitor && top.fullScreen) {
+    top.fullScreen = false;
+    gtk_window_unfullscreen(window);
+  }
 }
 
 void Mirror::sync(HWND hwnd) {
@@ -313,6 +406,7 @@ void Mirror::sync(HWND hwnd) {
   gtk_window_set_decorated(window, (info.style & WS_CAPTION) != 0);
   gtk_window_set_keep_above(window, (info.exStyle & WS_EX_TOPMOST) != 0);
   applyMenu(top, info.menu);
+  applyFullScreen(top, info);
   applyGeometry(top, info.rect);
   const bool visible = (info.style & WS_VISIBLE) != 0;
   if (visible != top.visible) {
@@ -333,6 +427,13 @@ GtkWidget* Mirror::overlayOf(HWND hwnd) {
   if (!tops_.count(top)) sync(top);  // the window may be newer than the next idle sync
   auto it = tops_.find(top);
   return it == tops_.end() ? nullptr : it->second->overlay;
+}
+
+int Mirror::monitorOf(HWND top) {
+  auto it = tops_.find(top);
+  if (it == tops_.end() || !gtk_widget_get_mapped(it->second->window)) return -1;
+  GdkWindow* window = gtk_widget_get_window(it->second->window);
+  return window ? monitorIndex(display_, gdk_display_get_monitor_at_window(display_, window)) : -1;
 }
 
 void Mirror::redraw(HWND top) {
@@ -400,16 +501,13 @@ void present(HWND hwnd) {
 
 bool attach() {
   if (!gtk_init_check(nullptr, nullptr)) return false;
-  if (GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display_get_default())) {
-    GdkRectangle geometry;
-    gdk_monitor_get_geometry(monitor, &geometry);
-    setScreenSize(geometry.width, geometry.height);
-  } else if (GdkMonitor* first = gdk_display_get_monitor(gdk_display_get_default(), 0)) {
-    GdkRectangle geometry;
-    gdk_monitor_get_geometry(first, &geometry);
-    setScreenSize(geometry.width, geometry.height);
-  }
-  mirror = new Mirror();
+  GdkDisplay* display = gdk_display_get_default();
+  followMonitors(display);
+  mirror = new Mirror(display);
+  mirror->measureMenuBar();
+  // GDK is asked on its own thread only; elsewhere the window's rectangle decides.
+  GThread* windowThread = g_thread_self();
+  setMonitorLocator([windowThread](HWND top) { return g_thread_self() == windowThread ? mirror->monitorOf(top) : -1; });
   setWindowObserver(mirror);
   installDialogPresenters();
   return true;

@@ -142,14 +142,17 @@ bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, doubl
   SharedDisplay* d = sharedDisplayFor(cairo_xlib_surface_get_display(target));
   if (!d) return false;
 
-  // Only a translation between cr's user space and the drawable's pixels.
+  // Only a translation between cr's user space and the drawable's pixels: on
+  // a screen of scale s the painter scales its space by 1/s, the drawable by s.
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
   cairo_surface_get_device_scale(target, &scaleX, &scaleY);
   cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || scaleX != 1 || scaleY != 1) return false;
-  const double dx = m.x0 + offsetX, dy = m.y0 + offsetY;
+  auto isOne = [](double v) { return std::fabs(v - 1) < 1e-9; };
+  if (!isOne(m.xx * scaleX) || !isOne(m.yy * scaleY) || m.xy != 0 || m.yx != 0) return false;
+  const double dx = std::round((m.x0 * scaleX + offsetX) * 1e6) / 1e6;
+  const double dy = std::round((m.y0 * scaleY + offsetY) * 1e6) / 1e6;
   const double left = x + dx, top = y + dy;
   if (left != std::floor(left) || top != std::floor(top) || !fitsShort(left) || !fitsShort(top) ||
       !fitsShort(left + info.width) || !fitsShort(top + info.height)) {

@@ -18,9 +18,14 @@ Controller::Controller(HWND parent, GtkWidget* host, WebKitWebView* view)
   gtk_overlay_add_overlay(GTK_OVERLAY(host_), widget_);
   place();
   gtk_widget_show(widget_);
+  // Raw-pixel bounds mean other logical pixels once the window's scale
+  // changes (moved to another monitor, or learnt when first shown).
+  g_signal_connect_swapped(host_, "notify::scale-factor",
+                           G_CALLBACK(+[](Controller* self) { self->place(); }), this);
 }
 
 Controller::~Controller() {
+  g_signal_handlers_disconnect_by_data(host_, this);
   Close();
   g_object_unref(widget_);
   g_object_unref(host_);

@@ -25,6 +25,7 @@ struct Window {
   HMENU menu = nullptr;
   HICON icon = nullptr;
   bool followsParentSize = false;
+  int menuBarHeight = -1;  // measured on screen for this window; -1: the layer's default
   std::shared_ptr<VideoSurface> surface;
 };
 
@@ -44,7 +45,7 @@ struct Tree {
   std::intptr_t nextHandle = 0x1000;
   int screenWidth = 1920;
   int screenHeight = 1080;
-  int menuBarHeight = 0;  // measured on screen; a top-level menu bar takes it from the client area
+  int menuBarHeight = 0;  // a top-level menu bar takes it from the client area, unless the window has its own
   platform::WindowObserver* observer = nullptr;
 };
 
@@ -101,7 +102,8 @@ LPARAM sizeParam(LONG width, LONG height) {
 }
 
 RECT clientOf(const Window& window) {
-  const LONG menuBar = (!window.parent && window.menu) ? tree().menuBarHeight : 0;
+  const int height = window.menuBarHeight >= 0 ? window.menuBarHeight : tree().menuBarHeight;
+  const LONG menuBar = (!window.parent && window.menu) ? height : 0;
   return RECT{0, 0, clampedCoordinate(widthOf(window.rect)),
               clampedCoordinate(std::max<std::int64_t>(heightOf(window.rect) - menuBar, 0))};
 }
@@ -500,6 +502,22 @@ void setScreenSize(int width, int height) {
 void setMenuBarHeight(int height) {
   Lock lock(tree().mutex);
   tree().menuBarHeight = height;
+}
+
+void setMenuBarHeight(HWND hwnd, int height) {
+  RECT before, after;
+  {
+    Lock lock(tree().mutex);
+    Window* window = find(hwnd);
+    if (!window) return;
+    before = clientOf(*window);
+    window->menuBarHeight = height;
+    after = clientOf(*window);
+  }
+  if (after.bottom != before.bottom) {
+    resizeFollowersOf(hwnd);
+    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, sizeParam(after.right, after.bottom));
+  }
 }
 
 HWND createVideoWindow(HWND parent, const char* className) {

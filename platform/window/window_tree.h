@@ -1,6 +1,8 @@
 // The window layer: a tree of windows with class name, style, rectangle,
 // visibility and z-order, owned by this layer and safe to call from any
 // thread. The shell mirrors it on screen; without a display it runs alone.
+// Every coordinate and size here is in device pixels (as the page measures
+// them times its devicePixelRatio); the screen converts to its own units.
 #pragma once
 
 #include <memory>
@@ -69,8 +71,11 @@ void applyScreenRect(HWND hwnd, const RECT& rect);
 std::vector<HWND> childWindows(HWND parent);
 
 void setScreenSize(int width, int height);
-// The height a top-level window's menu bar takes from its client area.
+// The height a top-level window's menu bar takes from its client area: the
+// default, and one window's own (its scale may differ from the others'). A
+// shown menu bar whose height changes resizes the client area.
 void setMenuBarHeight(int height);
+void setMenuBarHeight(HWND hwnd, int height);
 
 // A video window is the child an engine draws into: it fills its parent's
 // client area and follows the parent's size until it is moved explicitly.

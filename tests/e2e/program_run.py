@@ -1,6 +1,7 @@
 """A copy of the program's output folder with test pages of our own at
-web/, run under its own X session: the page reports through the host object
-into files that the test reads."""
+web/, run under its own display (an X session, or a Weston session given as
+`session`): the page reports through the host object into files that the
+test reads."""
 import json
 import os
 import shutil
@@ -18,10 +19,11 @@ class ProgramRun:
     """Start with start(); pages maps names in web/ to the files of pages/ put there."""
 
     def __init__(self, program, pages, media=None, settings="100 80 800 600 VLC", size=(1280, 800), wrapper=(),
-                 pages_folder=PAGES, config=None, env=None, arguments=()):
+                 pages_folder=PAGES, config=None, session=None, env=None, arguments=()):
         self.program, self.pages, self.media, self.wrapper = program, pages, media, list(wrapper)
+        # The display the program runs on: an X session of `size` unless another one (not yet started) is given.
         # Variables for the program's environment; None removes one.
-        self.extra_env = dict(env or {})
+        self.session_, self.extra_env = session, dict(env or {})
         self.arguments = list(arguments)
         self.pages_folder, self.config = pages_folder, dict(config or {})
         self.settings_text, self.size = settings, size
@@ -51,7 +53,7 @@ class ProgramRun:
                      "engine": 1 if self.settings_text.endswith("MPV") else 0}, **self.config)))
         with open(self.settings, "w") as f:
             f.write(self.settings_text)
-        self.x = XSession(*self.size).__enter__()
+        self.x = (self.session_ or XSession(*self.size)).__enter__()
         # There is no sound card here: ALSA's default device becomes the null device,
         # so that the engines' clocks run as with a real one.
         with open(os.path.join(self.home, ".asoundrc"), "w") as f:
@@ -70,6 +72,10 @@ class ProgramRun:
         return self
 
     def stop(self):
+        """Ends the program and its display and gives the program's output; again, it does nothing."""
+        if getattr(self, "stopped", False):
+            return ""
+        self.stopped = True
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -97,6 +103,14 @@ class ProgramRun:
         wait_until(reported, f"the page's {name}", timeout=timeout)
         with open(path, encoding="utf-8") as f:
             return json.loads(f.read())
+
+    def latest(self, name):
+        """The page's latest report under name (one it may write again), or None while there is none."""
+        try:
+            with open(os.path.join(self.results, name + ".json"), encoding="utf-8") as f:
+                return json.loads(f.read())
+        except (OSError, ValueError):
+            return None
 
     def tell(self, name):
         """Writes the word the page waits for with harness.told(name)."""
@@ -139,6 +153,7 @@ class ProgramRun:
 class Picture:
     def __init__(self, data, width):
         self.data, self.width = data, width
+        self.height = len(data) // (3 * width)
 
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
@@ -146,3 +161,34 @@ class Picture:
 
     def region(self, x, y, w, h, step=4):
         return [self.pixel(px, py) for py in range(y, y + h, step) for px in range(x, x + w, step)]
+
+    def box_of(self, colour, run=12):
+        """(left, top, right, bottom), right and bottom excluded, around every row's pixels of exactly colour
+        that come at least `run` in a row (a few such pixels anywhere else do not count); None without any."""
+        wanted = bytes(colour) * run
+        left, top, right, bottom = self.width, None, -1, None
+        row_bytes = self.width * 3
+        for y in range(self.height):
+            start = y * row_bytes
+            first = self._find(wanted, start, start + row_bytes, forward=True)
+            if first is None:
+                continue
+            last = self._find(wanted, start, start + row_bytes, forward=False)
+            top = y if top is None else top
+            bottom = y + 1
+            left, right = min(left, (first - start) // 3), max(right, (last - start) // 3 + run)
+        return None if top is None else (left, top, right, bottom)
+
+    def _find(self, wanted, start, end, forward):
+        """The offset of the first (or last) match of wanted in data[start:end] that begins a whole pixel."""
+        while start < end:
+            i = self.data.find(wanted, start, end) if forward else self.data.rfind(wanted, start, end)
+            if i < 0:
+                return None
+            if i % 3 == 0:  # rows start on whole pixels
+                return i
+            if forward:
+                start = i + 1
+            else:
+                end = i + len(wanted) - 1
+        return None

@@ -36,8 +36,11 @@ class ShellWindowTest(unittest.TestCase):
         return {"frame": frame, "size": (value("Width"), value("Height")),
                 "decoration": (value("Relative upper-left X"), value("Relative upper-left Y"))}
 
+    def window_states(self):
+        return self.x.output(["xprop", "-id", self.window, "_NET_WM_STATE"])
+
     def above(self):
-        return "_NET_WM_STATE_ABOVE" in self.x.output(["xprop", "-id", self.window, "_NET_WM_STATE"])
+        return "_NET_WM_STATE_ABOVE" in self.window_states()
 
     def menu_bar_shown(self):
         # The client area is black; a shown menu bar paints its top rows light.
@@ -68,10 +71,13 @@ class ShellWindowTest(unittest.TestCase):
         full = self.geometry()
         self.assertEqual(full["frame"], (0, 0))
         self.assertEqual(full["decoration"], (0, 0))
+        # Full screen and keep-above are the window manager's own states.
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.window_states())
         wait_until(lambda: not self.above(), "full screen to clear keep-above")
         self.key("F11")
         wait_until(lambda: self.geometry() == start, "the window's rectangle and frame back")
         self.assertFalse(self.above())
+        self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.window_states())
 
         self.x.run(["wmctrl", "-c", TITLE])
         self.assertEqual(self.run_.exit_code(20), 0)

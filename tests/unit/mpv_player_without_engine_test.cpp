@@ -79,7 +79,7 @@ TEST(MpvPlayerWithoutEngine, MoveWindowTakesTheLowestSizeAsEmpty) {
   DestroyWindow(top);
 }
 
-TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrinksSecond) {
+TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrinksSecondInPlace) {
   platform::setScreenSize(1600, 900);
   HWND first = CreateWindowExA(0, "f", "", WS_POPUP, 5, 5, 10, 10, nullptr, nullptr, nullptr, nullptr);
   HWND second = CreateWindowExA(0, "s", "", WS_POPUP, 30, 40, 300, 200, nullptr, nullptr, nullptr, nullptr);
@@ -88,7 +88,9 @@ TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrink
   // the task runs on its own thread after half a second; wait for its result
   RECT r{};
   testing_support::waitUntil([&] { return GetWindowRect(second, &r) && r.right - r.left == 299; });
-  EXPECT_EQ(r.left, 0);
+  // The second (picture-in-picture) window stays where it was.
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
   EXPECT_EQ(r.right - r.left, 299);
   EXPECT_EQ(r.bottom - r.top, 199);
   GetWindowRect(first, &r);
