@@ -1,9 +1,11 @@
-"""Runs every benchmark under Xvfb and prints one markdown table.
+"""Runs every benchmark under Xvfb (playback also under a headless Weston)
+and prints one markdown table.
 
-Usage: driver.py BUILD_FOLDER CLIP [--only host,dispatch,playback,idle] [--json OUT]
+Usage: driver.py BUILD_FOLDER CLIP [--clip-1080 CLIP] [--only host,dispatch,playback,wayland,1080p,idle]
+                 [--json OUT]
 
 Figures only: nothing here judges a figure. Each ratio compares two subjects
-measured in this one run, one after the other, each on an X display of its own.
+measured in this one run, one after the other, each on a display of its own.
 """
 import argparse
 import json
@@ -20,12 +22,15 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from weston_session import WestonSession  # noqa: E402
 from x_session import XSession, wait_until  # noqa: E402
 
 TICK = os.sysconf("SC_CLK_TCK")
 PAGE_SIZE_KB = os.sysconf("SC_PAGE_SIZE") // 1024
 SCREEN = (1920, 1080)
 VIDEO_SIZE = (1280, 720)  # the window the clip is drawn into, for both players
+FULL_HD = (1920, 1080)
+FULL_HD_SCREEN = (2560, 1440)  # room for a 1920x1080 client area and the window manager's frame
 
 
 # ---------------------------------------------------------------- /proc
@@ -99,7 +104,7 @@ def memory_kb(pids):
 
 
 class CpuWindow:
-    """CPU seconds used by a process tree (and the X server) over a time window."""
+    """CPU seconds used by a process tree (and the display server, X or Wayland) over a time window."""
 
     def __init__(self, root, xvfb):
         self.root, self.xvfb = root, xvfb
@@ -144,6 +149,7 @@ class CpuWindow:
         return False
 
     def figures(self):
+        # x_server_cpu_s is the display server's, whichever it is.
         return {"seconds": round(self.seconds, 2), "cpu_s": round(self.cpu, 2), "x_server_cpu_s": round(self.x_cpu, 2),
                 "cpu_percent": round(100 * self.cpu / self.seconds, 2), "by_process": self.by_name,
                 "by_thread": self.threads,
@@ -159,9 +165,11 @@ def load_average():
 # ---------------------------------------------------------------- subjects
 
 class Subject:
-    """A program started in its own session on its own X display, with a home of its own."""
+    """A program started in its own session on its own display (X, or a headless Weston when wayland), with a
+    home of its own."""
 
-    def __init__(self, work, name):
+    def __init__(self, work, name, wayland=False, screen=SCREEN):
+        self.wayland, self.screen = wayland, screen
         self.root = os.path.join(work, name)
         self.home = os.path.join(self.root, "home")
         self.app = os.path.join(self.root, "app")
@@ -186,7 +194,7 @@ class Subject:
             f.write("window.ZELVO_BENCH = %s;\n" % json.dumps(values))
 
     def start(self, command, extra_env=None):
-        self.x = XSession(*SCREEN).__enter__()
+        self.x = (WestonSession(*self.screen) if self.wayland else XSession(*self.screen)).__enter__()
         env = dict(self.x.env, HOME=self.home, XDG_DATA_HOME=self.home, **(extra_env or {}))
         self.log = open(os.path.join(self.root, "output.log"), "w")
         self.process = subprocess.Popen(command, env=env, cwd=self.root, stdout=self.log, stderr=subprocess.STDOUT,
@@ -196,7 +204,12 @@ class Subject:
     def alive(self):
         return self.process.poll() is None
 
+    def server_pid(self):
+        return (self.x.weston if self.wayland else self.x.xvfb).pid
+
     def window_size(self, name_pattern):
+        if self.wayland:
+            return None  # a Wayland client's window is not for other clients to look at
         found = self.x.run(["xdotool", "search", "--onlyvisible", "--name", name_pattern], check=False).stdout.split()
         if not found:
             return None
@@ -275,7 +288,7 @@ def measure(subject, settle_s, window_s):
     if not subject.alive():
         raise RuntimeError(f"the program ended early; see {subject.root}/output.log")
     load_before = load_average()
-    with CpuWindow(subject.process.pid, subject.x.xvfb.pid) as window:
+    with CpuWindow(subject.process.pid, subject.server_pid()) as window:
         time.sleep(window_s)
         window.finish()
     figures = window.figures()
@@ -298,15 +311,16 @@ def copy_demo(build_out, subject):
     shutil.copytree(os.path.join(build_out, "web"), os.path.join(subject.app, "web"))
 
 
-def run_program_playback(build_out, work, clip, engine, seconds, draw_times=False):
+def run_program_playback(build_out, work, clip, engine, seconds, draw_times=False, wayland=False, size=VIDEO_SIZE):
     name = "mpv" if engine == 1 else "vlc"
-    subject = Subject(work, "play-" + name + ("-draw" if draw_times else ""))
+    subject = Subject(work, "play-" + name + ("-draw" if draw_times else "") + ("-wayland" if wayland else "")
+                      + f"-{size[1]}", wayland, SCREEN if size == VIDEO_SIZE else FULL_HD_SCREEN)
     try:
         # The draw timing needs the benchmark's build of the shell; the figures compared are the program's own.
         program = copy_program(build_out, subject, "zelvo_bench_host" if draw_times else "zelvo")
         shutil.copy(os.path.join(HERE, "pages", "playback.html"), os.path.join(subject.app, "web", "index.html"))
         subject.config({"clip": clip, "engine": engine, "results": subject.results})
-        w, h = VIDEO_SIZE
+        w, h = size
         subject.settings(f"0 0 {w} {h} {'MPV' if engine == 1 else 'VLC'}")
         draw_file = os.path.join(subject.results, "draw-times.json")
         subject.start([program], {"ZELVO_BENCH_DRAW_TIMES": draw_file} if draw_times else None)
@@ -322,12 +336,26 @@ def run_program_playback(build_out, work, clip, engine, seconds, draw_times=Fals
         subject.stop()
 
 
-def run_mpv_player(work, clip, seconds, vo):
-    subject = Subject(work, "mpv-" + vo)
+def run_mpv_player(work, clip, seconds, vo, size=VIDEO_SIZE):
+    wayland = vo == "wlshm"
+    subject = Subject(work, f"mpv-{vo}-{size[1]}", wayland, SCREEN if size == VIDEO_SIZE else FULL_HD_SCREEN)
     try:
-        w, h = VIDEO_SIZE
-        return measure_window(subject, ["mpv", "--no-config", "--hwdec=no", f"--vo={vo}", f"--geometry={w}x{h}+0+0",
-                                         "--title=bench-mpv", "--no-terminal", "--no-osc", clip], "bench-mpv", 3, seconds)
+        w, h = size
+        log = os.path.join(subject.root, "mpv.log")
+        command = ["mpv", "--no-config", "--hwdec=no", f"--vo={vo}", f"--geometry={w}x{h}+0+0", "--title=bench-mpv",
+                   "--no-terminal", "--no-osc", f"--log-file={log}", clip]
+        if not wayland:
+            return measure_window(subject, command, "bench-mpv", 3, seconds)
+        # Wayland shows no client another's window: mpv's log says when its video output has the picture.
+        subject.start(command)
+
+        def showing():
+            if not subject.alive():
+                raise RuntimeError(f"mpv ended early; see {log}")
+            with open(log, errors="replace") as f:
+                return "VO: [wlshm]" in f.read()
+        wait_until(lambda: os.path.exists(log) and showing(), "mpv's video output", timeout=60)
+        return measure(subject, 3, seconds)
     finally:
         subject.stop()
 
@@ -490,8 +518,27 @@ def table(facts, figures):
                 f"| {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
                 f"| mpv --vo=x11: {fmt(base['cpu_s'], 2)} s ({fmt(base['x_server_cpu_s'], 2)} s) "
                 f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} (rounds: {per_round}) | ≤ 1.2 |")
+        wl_base = play.get("mpv_player_wlshm")
+        for key, x11_key, label in (("program_mpv_wayland", "program_mpv", "program, mpv engine"),
+                                    ("program_vlc_wayland", "program_vlc", "program, VLC engine")):
+            p, own = play.get(key), play.get(x11_key)
+            if not p or not wl_base:
+                continue
+            total = lambda f: f["cpu_s"] + f["x_server_cpu_s"]
+            add(f"| 3 playback {play['seconds']} s, 720p h264, Wayland (headless Weston, pixman), mean of "
+                f"{len(play.get('rounds', [1]))} rounds | {label}, minimal page: CPU s of its process tree "
+                f"(the compositor's apart; both together) | {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s; "
+                f"{fmt(total(p), 2)} s) | mpv --vo=wlshm: {fmt(wl_base['cpu_s'], 2)} s "
+                f"({fmt(wl_base['x_server_cpu_s'], 2)} s; {fmt(total(wl_base), 2)} s); the program on X11: "
+                f"{fmt(own['cpu_s'], 2)} s ({fmt(own['x_server_cpu_s'], 2)} s; {fmt(total(own), 2)} s) "
+                f"| to mpv --vo=wlshm {fmt(ratio(p['cpu_s'], wl_base['cpu_s']), 2)} "
+                f"({fmt(ratio(total(p), total(wl_base)), 2)} with the compositor); to X11 "
+                f"{fmt(ratio(p['cpu_s'], own['cpu_s']), 2)} ({fmt(ratio(total(p), total(own)), 2)} with the servers) "
+                f"| ≤ 1.2 to mpv --vo=wlshm, ≤ 1.3 to X11 |")
         threads = []
-        for key, label in (("program_mpv", "program (mpv)"), ("program_vlc", "program (VLC)"), ("mpv_player_x11", "mpv")):
+        for key, label in (("program_mpv", "program (mpv)"), ("program_vlc", "program (VLC)"), ("mpv_player_x11", "mpv"),
+                           ("program_mpv_wayland", "program on Wayland (mpv)"),
+                           ("program_vlc_wayland", "program on Wayland (VLC)"), ("mpv_player_wlshm", "mpv --vo=wlshm")):
             p = play.get(key)
             if p:
                 top = list(p.get("by_thread", {}).items())[:4]
@@ -509,6 +556,17 @@ def table(facts, figures):
                 f"whole frame painted / the window's draw / of which the web view's draw / the video canvas's draw "
                 f"| {part('frame clock paint to after-paint')} / {part('GtkWindow (its draw function, children included)')} / "
                 f"{part('web view (its draw function)')} / {part('GtkDrawingArea')} | — | — | — |")
+    full = figures.get("playback_1080")
+    if full:
+        base = full["mpv_player_x11"]
+        for key, label in (("program_mpv", "program, mpv engine"), ("program_vlc", "program, VLC engine")):
+            p = full.get(key)
+            if p:
+                add(f"| 3 playback {full['seconds']} s, 1080p h264 in a 1920x1080 window, mean of "
+                    f"{len(full.get('rounds', [1]))} rounds | {label}, minimal page: CPU s of its process tree "
+                    f"(the X server's apart) | {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
+                    f"| mpv --vo=x11: {fmt(base['cpu_s'], 2)} s ({fmt(base['x_server_cpu_s'], 2)} s) "
+                    f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} | — |")
     idle = figures.get("idle")
     if idle:
         p, b = idle["program"], idle["plain"]
@@ -527,7 +585,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("clip")
-    parser.add_argument("--only", default="dispatch,host,playback,idle")
+    parser.add_argument("--clip-1080")
+    parser.add_argument("--only", default="dispatch,host,playback,wayland,1080p,idle")
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--calls", type=int, default=5000)
     parser.add_argument("--play-rounds", type=int, default=2)
@@ -548,20 +607,42 @@ def main():
             figures["host"] = run_host(build_out, work, {
                 "calls": args.calls, "blocks": 20, "warmup": 500, "engines": [0, 1],
                 "notifyCount": 10000, "pacedMicros": 2000, "pacedMicros2": 5000, "postCount": 600})
-        if "playback" in only:
+        if "playback" in only or "wayland" in only:
             print("playback...", file=sys.stderr)
             # The subjects take turns, round after round, so that a change of
             # load on the shared machine falls on each of them alike.
+            subjects = {
+                "program_mpv": lambda: run_program_playback(build_out, work, clip, 1, args.seconds),
+                "mpv_player_x11": lambda: run_mpv_player(work, clip, args.seconds, "x11"),
+                "program_vlc": lambda: run_program_playback(build_out, work, clip, 0, args.seconds)}
+            if "wayland" in only:
+                subjects.update({
+                    "program_mpv_wayland": lambda: run_program_playback(build_out, work, clip, 1, args.seconds,
+                                                                        wayland=True),
+                    "mpv_player_wlshm": lambda: run_mpv_player(work, clip, args.seconds, "wlshm"),
+                    "program_vlc_wayland": lambda: run_program_playback(build_out, work, clip, 0, args.seconds,
+                                                                        wayland=True)})
             play = {"seconds": args.seconds, "rounds": []}
             for _ in range(args.play_rounds):
-                play["rounds"].append({
-                    "program_mpv": run_program_playback(build_out, work, clip, 1, args.seconds),
-                    "mpv_player_x11": run_mpv_player(work, clip, args.seconds, "x11"),
-                    "program_vlc": run_program_playback(build_out, work, clip, 0, args.seconds)})
-            for key in ("program_mpv", "mpv_player_x11", "program_vlc"):
+                play["rounds"].append({key: run() for key, run in subjects.items()})
+            for key in subjects:
                 play[key] = combine_rounds([r[key] for r in play["rounds"]])
-            play["program_mpv_draw_times"] = run_program_playback(build_out, work, clip, 1, 10, draw_times=True)
+            if "playback" in only:
+                play["program_mpv_draw_times"] = run_program_playback(build_out, work, clip, 1, 10, draw_times=True)
             figures["playback"] = play
+        if "1080p" in only and args.clip_1080:
+            print("playback at 1080p...", file=sys.stderr)
+            clip_1080 = os.path.abspath(args.clip_1080)
+            subjects = {
+                "program_mpv": lambda: run_program_playback(build_out, work, clip_1080, 1, args.seconds, size=FULL_HD),
+                "mpv_player_x11": lambda: run_mpv_player(work, clip_1080, args.seconds, "x11", size=FULL_HD),
+                "program_vlc": lambda: run_program_playback(build_out, work, clip_1080, 0, args.seconds, size=FULL_HD)}
+            play = {"seconds": args.seconds, "rounds": []}
+            for _ in range(args.play_rounds):
+                play["rounds"].append({key: run() for key, run in subjects.items()})
+            for key in subjects:
+                play[key] = combine_rounds([r[key] for r in play["rounds"]])
+            figures["playback_1080"] = play
         if "idle" in only:
             print("idle...", file=sys.stderr)
             figures["idle"] = {"seconds": args.seconds,

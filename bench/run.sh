@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds what the benchmarks need (Release, in build-bench/ or $ZELVO_BENCH_BUILD),
-# makes the 720p clip once, and runs every benchmark under Xvfb, printing one
+# makes the 720p and 1080p clips once, and runs every benchmark under Xvfb
+# (playback also under a headless Weston), printing one
 # markdown table (kept in <build>/bench-table.md, every figure in
 # <build>/bench-results.json). Figures only: no figure makes this fail.
 # Arguments go to bench/driver.py, e.g. --only host,dispatch or --seconds 10.
@@ -27,4 +28,17 @@ if [ ! -s "$clip" ]; then
   mv "$clip.tmp.mp4" "$clip"
 fi
 
-python3 bench/driver.py "$build" "$clip" --json "$build/bench-results.json" "$@" | tee "$build/bench-table.md"
+# The same minute at 1920x1080, for the full-HD row.
+clip_1080="$build/bench-media/clip-1080p.mp4"
+if [ ! -s "$clip_1080" ]; then
+  echo "Making the 1080p clip (once)..." >&2
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc2=size=1920x1080:rate=30:duration=60" \
+    -f lavfi -i "sine=frequency=440:beep_factor=4:sample_rate=48000:duration=60" \
+    -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p -b:v 6000k -c:a aac -b:a 128k \
+    "$clip_1080.tmp.mp4"
+  mv "$clip_1080.tmp.mp4" "$clip_1080"
+fi
+
+python3 bench/driver.py "$build" "$clip" --clip-1080 "$clip_1080" --json "$build/bench-results.json" "$@" \
+  | tee "$build/bench-table.md"

@@ -16,6 +16,7 @@
 #include "platform/screen/key_codes.h"
 #include "platform/screen/screen_monitors.h"
 #include "platform/screen/video_paint.h"
+#include "platform/screen/wayland_video.h"
 #include "platform/video/video_surface.h"
 #include "platform/window/menus.h"
 #include "platform/window/monitors.h"
@@ -70,7 +71,11 @@ struct TopLevel {
 
 class Mirror : public WindowObserver {
  public:
-  explicit Mirror(GdkDisplay* display) : display_(display), wayland_(GDK_IS_WAYLAND_DISPLAY(display)) {}
+  explicit Mirror(GdkDisplay* display)
+      : display_(display), wayland_(GDK_IS_WAYLAND_DISPLAY(display)), video_(WaylandVideo::create(display)) {
+    // The compositor takes frame memory by file descriptor.
+    if (video_) FrameMemory::useMemoryFiles(true);
+  }
   void windowChanged(HWND hwnd, WindowChange change) override;
   void syncPending();
   GtkWidget* overlayOf(HWND hwnd);
@@ -80,6 +85,7 @@ class Mirror : public WindowObserver {
   void onConfigure(TopLevel& top);
   void onScaleChanged(TopLevel& top);
   void onFullScreenState(TopLevel& top, bool shown);
+  void paint(TopLevel& top, cairo_t* cr);
 
  private:
   HWND topLevelOf(HWND hwnd);
@@ -91,9 +97,11 @@ class Mirror : public WindowObserver {
   void watchSurfaces(HWND top);
   void scheduleSync(HWND top);
   void redraw(HWND top);
+  void showFrame(HWND top, HWND video);
 
   GdkDisplay* display_;
   bool wayland_;  // the window system gives clients no position
+  std::unique_ptr<WaylandVideo> video_;  // null: the canvas paints every frame
   int menuBarLogicalHeight_ = 0;
   std::mutex pendingMutex_;
   std::set<HWND> pending_;
@@ -141,6 +149,7 @@ void Mirror::syncPending() {
     if (IsWindow(hwnd) && !GetParent(hwnd)) {
       sync(hwnd);
     } else if (!IsWindow(hwnd) && tops_.count(hwnd)) {
+      if (video_) video_->forgetCanvas(tops_[hwnd]->canvas);
       gtk_widget_destroy(tops_[hwnd]->window);
       tops_.erase(hwnd);
     } else {
@@ -151,18 +160,29 @@ void Mirror::syncPending() {
 
 // --- painting -------------------------------------------------------------
 
-gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
-  auto* top = static_cast<TopLevel*>(data);
+void Mirror::paint(TopLevel& top, cairo_t* cr) {
   // The window layer's pixels are the device's: paint in them.
-  const int scale = std::max(gtk_widget_get_scale_factor(widget), 1);
+  const int scale = std::max(gtk_widget_get_scale_factor(top.canvas), 1);
   cairo_save(cr);
   cairo_scale(cr, 1.0 / scale, 1.0 / scale);
   cairo_set_source_rgb(cr, 0, 0, 0);  // the class's black background
   cairo_paint(cr);
-  const RECT all{0, 0, gtk_widget_get_allocated_width(widget) * scale,
-                 gtk_widget_get_allocated_height(widget) * scale};
-  paintChildren(cr, top->hwnd, 0, 0, all, nullptr);
+  const RECT all{0, 0, gtk_widget_get_allocated_width(top.canvas) * scale,
+                 gtk_widget_get_allocated_height(top.canvas) * scale};
+  if (video_) {
+    video_->beginPaint(top.canvas);
+    paintChildren(cr, top.hwnd, 0, 0, all, [this, &top](HWND video, const RECT& area, const RECT& clip) {
+      return video_->place(top.canvas, video, area, clip);
+    });
+    video_->endPaint(top.canvas);
+  } else {
+    paintChildren(cr, top.hwnd, 0, 0, all, nullptr);
+  }
   cairo_restore(cr);
+}
+
+gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  mirror->paint(*static_cast<TopLevel*>(data), cr);
   return FALSE;
 }
 
@@ -302,6 +322,7 @@ void Mirror::create(TopLevel& top, const WindowInfo&) {
   g_signal_connect(top.window, "configure-event", G_CALLBACK(onConfigureEvent), &top);
   g_signal_connect(top.window, "window-state-event", G_CALLBACK(onWindowState), &top);
   g_signal_connect(top.window, "notify::scale-factor", G_CALLBACK(onScaleFactor), &top);
+  if (video_) video_->prepareWindow(top.window);
   top.scale = std::max(gtk_widget_get_scale_factor(top.window), 1);
   setMenuBarHeight(top.hwnd, menuBarLogicalHeight_ * top.scale);
   gtk_widget_show(top.box);
@@ -441,8 +462,13 @@ void Mirror::redraw(HWND top) {
   if (it != tops_.end()) gtk_widget_queue_draw(it->second->canvas);
 }
 
-// Each new frame of a surface inside top redraws top, at most once per turn
-// of the main loop.
+// A frame that shows from beneath the window needs no paint of the window.
+void Mirror::showFrame(HWND top, HWND video) {
+  if (!video_ || !video_->present(video)) redraw(top);
+}
+
+// Each new frame of a surface inside top is shown, at most once per turn of
+// the main loop.
 void Mirror::watchSurfaces(HWND top) {
   struct Finder {
     static BOOL visit(HWND child, LPARAM out) {
@@ -459,22 +485,23 @@ void Mirror::watchSurfaces(HWND top) {
     if (known != watched_.end() && !known->second.expired()) continue;
     watched_[surface.get()] = surface;
     auto queued = std::make_shared<std::atomic<bool>>(false);
-    surface->setFrameListener([this, top, queued] {
+    surface->setFrameListener([this, top, child, queued] {
       if (queued->exchange(true)) return;
-      struct Redraw {
+      struct Show {
         Mirror* self;
         HWND top;
+        HWND video;
         std::shared_ptr<std::atomic<bool>> queued;
       };
       g_idle_add_full(
           G_PRIORITY_DEFAULT_IDLE,
           [](gpointer data) -> gboolean {
-            auto* r = static_cast<Redraw*>(data);
+            auto* r = static_cast<Show*>(data);
             r->queued->store(false);
-            r->self->redraw(r->top);
+            r->self->showFrame(r->top, r->video);
             return G_SOURCE_REMOVE;
           },
-          new Redraw{this, top, queued}, [](gpointer data) { delete static_cast<Redraw*>(data); });
+          new Show{this, top, child, queued}, [](gpointer data) { delete static_cast<Show*>(data); });
     });
   }
 }

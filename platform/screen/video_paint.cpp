@@ -75,10 +75,11 @@ void paintChildren(cairo_t* cr, HWND parent, LONG originX, LONG originY, const R
     cairo_rectangle(cr, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
     cairo_clip(cr);
     if (info.surface) {
-      if (elsewhere && elsewhere(*it, area, inside)) {
+      if (const std::optional<RECT> hole = elsewhere ? elsewhere(*it, area, inside) : std::nullopt) {
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
+        cairo_rectangle(cr, hole->left, hole->top, hole->right - hole->left, hole->bottom - hole->top);
+        cairo_fill(cr);
         cairo_restore(cr);
       } else {
         paintSurface(cr, *info.surface, area);

@@ -5,14 +5,16 @@
 #include <cairo.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/abi/win_types.h"
 
 namespace platform::screen {
 // Where a video window's picture shows without being painted here (a
-// surface of its own beneath the window): such a window's area is cleared
-// to transparent instead, so that the picture shows through.
-using ShownElsewhere = std::function<bool(HWND video, const RECT& area, const RECT& clip)>;
+// surface of its own beneath the window), given the window's area and the
+// part of it that may show: the rectangle to clear to transparent instead,
+// so that the picture shows through; nothing when it is painted here.
+using ShownElsewhere = std::function<std::optional<RECT>(HWND video, const RECT& area, const RECT& clip)>;
 
 // Paints the children of parent, each cut at its own rectangle and at its
 // parent's; cr's user space is device pixels with parent's client origin at

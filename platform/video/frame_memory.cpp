@@ -1,7 +1,10 @@
 #include "platform/video/frame_memory.h"
 
+#include <fcntl.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -14,6 +17,7 @@ constexpr std::size_t kSharedFrom = 64 * 1024;
 constexpr std::size_t kAlignment = 64;  // SIMD scalers write whole aligned rows
 
 std::atomic<std::uint64_t> lastSerial{0};
+std::atomic<bool> memoryFiles{false};
 
 // A segment only this user can attach; it is marked for removal at once, so
 // it goes away with the last process attached to it, even after a crash.
@@ -26,13 +30,35 @@ std::uint8_t* attachSharedSegment(std::size_t size, int* id) {
   *id = made;
   return static_cast<std::uint8_t*>(at);
 }
+// A file in memory that only this process holds until it hands the
+// descriptor on; mapped shared, so that the receiver sees what is written.
+std::uint8_t* mapMemoryFile(std::size_t size, int* fd) {
+  const int made = memfd_create("zelvo-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (made < 0) return nullptr;
+  void* at = ftruncate(made, static_cast<off_t>(size)) == 0
+                 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, made, 0)
+                 : MAP_FAILED;
+  if (at == MAP_FAILED) {
+    close(made);
+    return nullptr;
+  }
+  // The size is fixed: a receiver may rely on it.
+  fcntl(made, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+  *fd = made;
+  return static_cast<std::uint8_t*>(at);
+}
 }  // namespace
+
+void FrameMemory::useMemoryFiles(bool files) { memoryFiles = files; }
 
 FrameMemory::FrameMemory(std::size_t size) : serial_(++lastSerial) {
   size_ = (size + kAlignment - 1) / kAlignment * kAlignment;
-  if (size_ >= kSharedFrom) bytes_ = attachSharedSegment(size_, &sharedId_);
+  if (size_ >= kSharedFrom) {
+    bytes_ = memoryFiles ? mapMemoryFile(size_, &fd_) : attachSharedSegment(size_, &sharedId_);
+  }
   if (!bytes_) {
     sharedId_ = -1;
+    fd_ = -1;
     bytes_ = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, size_ ? size_ : kAlignment));
     if (!bytes_) throw std::bad_alloc();
   }
@@ -41,6 +67,9 @@ FrameMemory::FrameMemory(std::size_t size) : serial_(++lastSerial) {
 FrameMemory::~FrameMemory() {
   if (sharedId_ >= 0) {
     shmdt(bytes_);
+  } else if (fd_ >= 0) {
+    munmap(bytes_, size_);
+    close(fd_);
   } else {
     std::free(bytes_);
   }

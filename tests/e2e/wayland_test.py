@@ -73,7 +73,8 @@ class WaylandTest(unittest.TestCase):
                     wait_until(page_over_video, "the page's marker over the video", timeout=90)
                     first = pictures[-1]
                     wait_until(lambda: video_region(run.x.screenshot()) not in (None, first), "the picture to move")
-                    run.stop()
+                    # The frames came from beneath the window, not through its canvas.
+                    self.assertNotIn("the window paints video itself", run.stop())
 
     def test_full_screen_fills_the_output_and_gives_the_size_back(self):
         for scale in (1, 2):
