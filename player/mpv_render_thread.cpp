@@ -5,6 +5,7 @@
 
 #include "platform/window/window_tree.h"
 #include "player/engine_check.h"
+#include "player/render_size.h"
 
 std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND window,
                                                         std::shared_ptr<VideoSurface> surface) {
@@ -84,7 +85,13 @@ void MpvRenderThread::renderFrame(bool hidden) {
   // mpv waits for each frame it queued to be rendered, so a window without an
   // area still gets its frames drawn, into a scratch buffer nobody shows.
   const bool visible = size[0] > 0 && size[1] > 0 && !hidden;
-  if (!visible) size[0] = size[1] = 2;
+  if (visible) {
+    const FrameSize bounded = screenBoundedFrameSize(size[0], size[1]);
+    size[0] = bounded.width;
+    size[1] = bounded.height;
+  } else {
+    size[0] = size[1] = 2;
+  }
   std::size_t stride = (static_cast<std::size_t>(size[0]) * 4 + 63) / 64 * 64;
   VideoSurface& target = visible ? *surface_ : scratch_;
   std::uint8_t* pixels = target.beginFrame(size[0], size[1], stride);
