@@ -2,10 +2,14 @@
 #include <gdk/gdk.h>
 #include <glib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/browser/browser_shell.h"
 #include "app/browser/start_address_option.h"
 #include "app/command_line.h"
 #include "app/desktop_link.h"
+#include "app/players.h"
 #include "app/win_main.h"
 #include "desktop/application_id.h"
 #include "platform/screen/screen_mirror.h"
@@ -30,5 +34,13 @@ int main(int argc, char** argv) {
   const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
   // The players ended with WinMain: the inhibition is given back and the player leaves the bus.
   stopDesktopIntegration();
+  // The settings are written by now. A libvlc player stuck on a stalled
+  // stream would keep the process (and its window) alive for as long as the
+  // stall lasts, and its threads must not meet the process's own clean-up.
+  if (enginesStillStopping()) {
+    std::fputs("An engine is still stopping a stalled stream; ending without waiting for it.\n", stderr);
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
   return exitCode;
 }

@@ -1,10 +1,17 @@
 #include "app/players.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
+#include "player/vlc_retired_players.h"
+
+namespace {
+// How long the end of the run waits for libvlc to stop its players.
+constexpr auto kEngineStopWait = std::chrono::seconds(2);
+}  // namespace
 
 namespace {
 
@@ -58,12 +65,23 @@ Players::~Players() {
   // Each player ends its engine as it goes, here on the window thread: an
   // engine still opening a stream while the process exits would run into
   // its own libraries' clean-up. The window they share goes last.
-  vlcMain_.reset();
+  // libvlc stops its players in the background; one on a stalled stream may
+  // take as long as the stall. The process then ends without them (see
+  // enginesStillStopping), and the players stay, for their event callbacks.
+  vlcMain_->release();
+  vlcPip_->release();
   mpvMain_.reset();
-  vlcPip_.reset();
   mpvPip_.reset();
+  if (VlcRetirements::waitForProcess(std::chrono::steady_clock::now() + kEngineStopWait)) {
+    vlcMain_.reset();
+    vlcPip_.reset();
+  } else {
+    leftStopping_ = {vlcMain_.release(), vlcPip_.release()};
+  }
   if (IsWindow(pipWindow_)) DestroyWindow(pipWindow_);
 }
+
+bool enginesStillStopping() { return !VlcRetirements::waitForProcess(std::chrono::steady_clock::now()); }
 
 std::string Players::engineWindowClass() const { return active_.main->getName(); }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bridge/shell_access.h"
 #include "platform/window/window_messages.h"
@@ -53,7 +54,14 @@ class Players {
   std::unique_ptr<MPVPlayer> mpvPip_;
   EnginePair active_{};
   std::u16string activeEngineName_;
+  // Players whose engine was still stopping a stalled stream at the end.
+  std::pair<VlcPlayer*, VlcPlayer*> leftStopping_{};
 };
+
+// Whether an engine released at the end of the run is still stopping (a
+// libvlc player whose stalled read has not ended): the process must then end
+// at once, before its own clean-up meets the engine's threads.
+bool enginesStillStopping();
 
 // The active engine's own video window among the descendants of window,
 // sent to the bottom of the z-order; null when there is none. The

@@ -19,9 +19,11 @@ bool isSubscribed(int type) {
 
 }  // namespace
 
-void VlcPlayer::attachEvents(bool attach) {
-  if (!mediaPlayer) return;
-  libvlc_event_manager_t* events = libvlc_media_player_event_manager(mediaPlayer);
+void VlcPlayer::attachEvents(bool attach) { subscribeEvents(mediaPlayer, attach); }
+
+void VlcPlayer::subscribeEvents(libvlc_media_player_t* source, bool attach) {
+  if (!source) return;
+  libvlc_event_manager_t* events = libvlc_media_player_event_manager(source);
   if (!events) return;
   for (int type = libvlc_MediaPlayerMediaChanged; type <= libvlc_MediaPlayerVout; ++type) {
     if (!isSubscribed(type)) continue;
@@ -34,12 +36,17 @@ void VlcPlayer::attachEvents(bool attach) {
 }
 
 void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
+  auto* player = static_cast<VlcPlayer*>(userData);
+  // A media player taken out of service reports its stop and the end of its
+  // stream while it stops; the page has heard of its stop already.
+  auto* source = static_cast<libvlc_media_player_t*>(event->p_obj);
+  if (source != player->eventSource_.load()) return;
   const float cacheFill =
       event->type == libvlc_MediaPlayerBuffering ? event->u.media_player_buffering.new_cache : 0.0f;
-  static_cast<VlcPlayer*>(userData)->handleEvent(event->type, cacheFill);
+  player->handleEvent(source, event->type, cacheFill);
 }
 
-void VlcPlayer::handleEvent(int type, float cacheFill) {
+void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cacheFill) {
   const std::u16string current = stateText();
   std::u16string word = current;
   std::string detail;
@@ -80,7 +87,7 @@ void VlcPlayer::handleEvent(int type, float cacheFill) {
   if (reportVideo) {
     // the video output may not know its picture size at the first time change
     Sleep(kVideoInfoDelay);
-    reportVideoInfo();
+    reportVideoInfo(source);
   }
 }
 
@@ -98,11 +105,20 @@ void VlcPlayer::sendBitrate() {
   notifyPage(notify::bitrate(notify::cutAfterSecondDecimal(notify::formatFixed(getBitrate()))));
 }
 
-void VlcPlayer::reportVideoInfo() {
+// Asks the media player that sent the event: the window thread may have put
+// another one in its place meanwhile.
+void VlcPlayer::reportVideoInfo(libvlc_media_player_t* source) {
   if (!playerName.empty()) return;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  getVideoSize(&width, &height);
-  const std::string fps = notify::cutAfterSecondDecimal(notify::formatFixed(getFps()), 2);
+  unsigned width = 0;
+  unsigned height = 0;
+  float rate = 0.0f;
+  if (source) {
+    if (libvlc_video_get_size(source, 0, &width, &height) != 0) width = height = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    rate = libvlc_media_player_get_fps(source);
+#pragma GCC diagnostic pop
+  }
+  const std::string fps = notify::cutAfterSecondDecimal(notify::formatFixed(rate), 2);
   notifyPage(notify::videoResolution(std::to_string(width), std::to_string(height), fps));
 }

@@ -24,6 +24,13 @@ void keepForProcessLifetime(libvlc_instance_t* instance) {
   instances->push_back(instance);
 }
 
+// libvlc crashes on a location without a scheme, so a plain file path is
+// opened as a path.
+libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
+  if (std::strstr(url, "://")) return checkVlc(libvlc_media_new_location(instance, url), "libvlc_media_new_location");
+  return checkVlc(libvlc_media_new_path(instance, url), "libvlc_media_new_path");
+}
+
 }  // namespace
 
 VlcPlayer::VlcPlayer(HWND window, std::u16string name)
@@ -31,7 +38,11 @@ VlcPlayer::VlcPlayer(HWND window, std::u16string name)
   settings.options = playerName.empty() ? kVlcMainPlayerOptions : kVlcPipPlayerOptions;
 }
 
-VlcPlayer::~VlcPlayer() { shutDown(); }
+VlcPlayer::~VlcPlayer() {
+  shutDown();
+  // Their event callbacks name this player.
+  retirements_.waitForAll();
+}
 
 std::string VlcPlayer::getName() { return kEngineName; }
 
@@ -39,13 +50,15 @@ void VlcPlayer::release() { shutDown(); }
 
 void VlcPlayer::shutDown() {
   if (mediaPlayer) {
-    attachEvents(false);
-    libvlc_media_player_release(mediaPlayer);
+    eventSource_ = nullptr;
+    retire();
     mediaPlayer = nullptr;
   }
   // The media belonged to the released player; a kept handle would dangle.
   media = nullptr;
   instance = nullptr;
+  address_.clear();
+  stoppedAtOnce_ = false;
   if (engineWindow_) DestroyWindow(engineWindow_);
   engineWindow_ = nullptr;
   videoOutput_.reset();
@@ -72,30 +85,55 @@ void VlcPlayer::createInstance() {
 
 // The engine's video window takes the place of libvlc's own window: libvlc
 // hands its pictures to the window's surface instead of drawing into it.
-bool VlcPlayer::bindVideo() {
+bool VlcPlayer::createEngineWindow() {
   engineWindow_ = platform::createVideoWindow(videoWindow, kEngineName);
-  if (!engineWindow_) return false;
+  return engineWindow_ != nullptr;
+}
+
+void VlcPlayer::startMediaPlayer() {
+  mediaPlayer = checkVlc(libvlc_media_player_new(instance), "libvlc_media_player_new");
+  if (!mediaPlayer) return;
   videoOutput_ = std::make_unique<VlcVideoOutput>(platform::videoSurfaceOf(engineWindow_));
   videoOutput_->attach(mediaPlayer);
-  return true;
+  eventSource_ = mediaPlayer;
+  attachEvents(true);
 }
 
 void VlcPlayer::initialize() {
   if (mediaPlayer) shutDown();
   createInstance();
-  if (instance) mediaPlayer = checkVlc(libvlc_media_player_new(instance), "libvlc_media_player_new");
-  if (mediaPlayer && !bindVideo()) {
-    libvlc_media_player_release(mediaPlayer);
-    mediaPlayer = nullptr;
-  }
-  if (mediaPlayer) attachEvents(true);
+  if (instance && createEngineWindow()) startMediaPlayer();
   if (!mediaPlayer) showError("VLC Player initialization error");
   ready = true;
 }
 
+bool VlcPlayer::hasInput() {
+  const libvlc_state_t state = libvlc_media_player_get_state(mediaPlayer);
+  return state != libvlc_NothingSpecial && state != libvlc_Stopped;
+}
+
+void VlcPlayer::retire() {
+  libvlc_media_player_t* retired = mediaPlayer;
+  retirements_.retire(retired, std::move(videoOutput_), [this, retired] { subscribeEvents(retired, false); });
+}
+
+void VlcPlayer::replaceMediaPlayer() {
+  const int volume = checkVlc(libvlc_audio_get_volume(mediaPlayer), "libvlc_audio_get_volume", EngineFailure::ordinary);
+  const int mute = libvlc_audio_get_mute(mediaPlayer);
+  eventSource_ = nullptr;
+  media = nullptr;
+  retire();
+  startMediaPlayer();
+  if (!mediaPlayer) return;
+  if (volume >= 0) checkVlc(libvlc_audio_set_volume(mediaPlayer, volume), "libvlc_audio_set_volume");
+  if (mute >= 0) libvlc_audio_set_mute(mediaPlayer, mute);
+}
+
 std::int32_t VlcPlayer::getState() {
   if (!mediaPlayer) return kStateOther;
-  switch (libvlc_media_player_get_state(mediaPlayer)) {
+  const libvlc_state_t state = libvlc_media_player_get_state(mediaPlayer);
+  if (stoppedAtOnce_ && state == libvlc_NothingSpecial) return kStateStopped;
+  switch (state) {
     case libvlc_Playing:
       return kStatePlaying;
     case libvlc_Paused:
@@ -112,6 +150,7 @@ bool VlcPlayer::isReady() { return ready; }
 
 void VlcPlayer::play() {
   if (!mediaPlayer) return;
+  stoppedAtOnce_ = false;
   checkVlc(libvlc_media_player_play(mediaPlayer), "libvlc_media_player_play");
   bitrateDeadline = GetTickCount() + 5000;
   notifyPage(notify::bitrate("0"));
@@ -129,20 +168,26 @@ void VlcPlayer::togglePause() {
   libvlc_media_player_pause(mediaPlayer);
 }
 
+// libvlc's stop waits for the stream's input to end, for as long as a stalled
+// server holds a read. A player with an input is therefore stopped off this
+// thread, and the page is told at once what libvlc's stop tells it.
 void VlcPlayer::stop() {
   if (!mediaPlayer) return;
-  libvlc_media_player_stop(mediaPlayer);
   bitrateDeadline = 0;
+  if (!hasInput()) {
+    libvlc_media_player_stop(mediaPlayer);
+    return;
+  }
+  const std::string address = address_;
+  replaceMediaPlayer();
+  if (!mediaPlayer) return;
+  // A play after the stop starts the same address again, as it would have.
+  if (libvlc_media_t* again = address.empty() ? nullptr : newMedia(instance, address.c_str())) {
+    loadMedia(again);
+  }
+  stoppedAtOnce_ = true;
+  handleEvent(mediaPlayer, libvlc_MediaPlayerStopped, 0.0f);
 }
-
-namespace {
-// libvlc crashes on a location without a scheme, so a plain file path is
-// opened as a path.
-libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
-  if (std::strstr(url, "://")) return checkVlc(libvlc_media_new_location(instance, url), "libvlc_media_new_location");
-  return checkVlc(libvlc_media_new_path(instance, url), "libvlc_media_new_path");
-}
-}  // namespace
 
 void VlcPlayer::openUrl(const char* url) {
   if (!mediaPlayer) {
@@ -152,6 +197,21 @@ void VlcPlayer::openUrl(const char* url) {
   // Without a media object the player keeps its current media and settings.
   libvlc_media_t* opened = url ? newMedia(instance, url) : nullptr;
   if (!opened) return;
+  // Changing the media waits for the old input to end, as a stop does.
+  if (hasInput()) replaceMediaPlayer();
+  if (!mediaPlayer) {
+    libvlc_media_release(opened);
+    return;
+  }
+  address_ = url;
+  stoppedAtOnce_ = false;
+  loadMedia(opened);
+  refocusBrowser = true;
+}
+
+// Gives the player the media, with the current settings as its option, and
+// drops this function's reference.
+void VlcPlayer::loadMedia(libvlc_media_t* opened) {
   const std::string optionText = joinVlcOptionText(buildArguments());
   media = opened;
   libvlc_media_player_set_media(mediaPlayer, opened);
@@ -159,7 +219,6 @@ void VlcPlayer::openUrl(const char* url) {
   libvlc_media_add_option(opened, optionText.c_str());
   libvlc_media_release(opened);
   setScale(nullptr, scaleMode);
-  refocusBrowser = true;
 }
 
 void VlcPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {

@@ -14,6 +14,7 @@
 
 #include "player/player_webwiew.h"
 #include "player/vlc_arguments.h"
+#include "player/vlc_retired_players.h"
 
 class VlcVideoOutput;
 
@@ -81,17 +82,38 @@ class VlcPlayer : public Player_WebWiew {
 
  private:
   void createInstance();
-  bool bindVideo();
+  bool createEngineWindow();
+  // A media player drawing into the engine window, with its events attached.
+  void startMediaPlayer();
+  // Whether the media player has a stream's input, which libvlc's stop, media
+  // change and release wait for.
+  bool hasInput();
+  // The media player goes to the retirements, which stop and release it off
+  // this thread; a new one, with the old one's volume and mute, takes its place.
+  void replaceMediaPlayer();
+  // Hands the media player and its video output to the retirements.
+  void retire();
+  void loadMedia(libvlc_media_t* opened);
   void shutDown();
   void applyScale(float factor);
   static void showError(const char* text);
 
   void attachEvents(bool attach);
-  void handleEvent(int type, float cacheFill);
+  void subscribeEvents(libvlc_media_player_t* source, bool attach);
+  void handleEvent(libvlc_media_player_t* source, int type, float cacheFill);
   void checkBitrateDeadline();
   void sendBitrate();
-  void reportVideoInfo();
+  void reportVideoInfo(libvlc_media_player_t* source);
 
   HWND engineWindow_ = nullptr;
   std::unique_ptr<VlcVideoOutput> videoOutput_;
+  // The media player whose events count; events of retired ones still
+  // stopping are dropped. Read on libvlc's threads.
+  std::atomic<libvlc_media_player_t*> eventSource_{nullptr};
+  // The address last opened, opened again by a fresh media player after a stop.
+  std::string address_;
+  // A stop replaced the media player: until the next play or address, the
+  // fresh one's "nothing special" state is the stopped state it stands for.
+  bool stoppedAtOnce_ = false;
+  VlcRetirements retirements_;
 };

@@ -5,11 +5,12 @@
 
 #include <vlc/vlc.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
 
-class VideoSurface;
+#include "platform/video/video_surface.h"
 
 class VlcVideoOutput {
  public:
@@ -24,6 +25,12 @@ class VlcVideoOutput {
   // window pixels, so a fill factor covers the window and cuts one direction.
   void setPictureScale(float scale);
 
+  // The player is being taken out of service while its pictures may still
+  // come: its last picture leaves the surface, and from here on its pictures
+  // go nowhere, so that the surface is free for the next player's output.
+  // Waits for a picture being written into the surface to be done.
+  void retire();
+
  private:
   // The video output closed (stop, end of the stream): its last frame goes.
   static void cleanUp(void* opaque);
@@ -32,14 +39,23 @@ class VlcVideoOutput {
   static void* lock(void* opaque, void** planes);
   static void display(void* opaque, void* picture);
 
-  void chooseFrameSize(unsigned width, unsigned height);
+  // Frames are drawn at most at the screen's size; the picture scale, given
+  // per video pixel, is converted to frame pixels.
+  void chooseFrameSize(unsigned videoWidth, unsigned videoHeight);
+  void applyPictureScale();
 
   libvlc_media_player_t* player_ = nullptr;
   std::shared_ptr<VideoSurface> surface_;
+  VideoSurface scratch_;  // pictures of a retired output
   // Written when a video output opens, read for every frame; a later video
   // output of the same player may run on another libvlc thread.
   std::mutex mutex_;
+  std::condition_variable frameDone_;
   unsigned width_ = 0;
   unsigned height_ = 0;
   std::size_t stride_ = 0;
+  float scale_ = 0.0f;
+  float videoPixelsPerFramePixel_ = 1.0f;
+  bool writing_ = false;  // between lock and display, into surface_
+  bool retired_ = false;
 };

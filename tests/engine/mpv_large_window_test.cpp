@@ -23,14 +23,13 @@ const LargeCase kLargeCases[] = {
     {"wide_strip", 1000000, 240},
 };
 
-// Waits until the surface shows a frame published after `after` at a size
-// other than `notSize` wide; returns the latest frame.
+// Waits until the surface shows a frame published after `after` at a width
+// other than notWidth; returns the latest frame.
 VideoSurface::FrameInfo waitForNewFrame(const VideoSurface& surface, std::uint64_t after, int notWidth) {
-  for (int i = 0; i < 3000; ++i) {
+  waitUntil([&] {
     const VideoSurface::FrameInfo info = surface.latestFrame();
-    if (info.serial > after + 2 && info.width != notWidth && info.width > 0) return info;
-    Sleep(10);
-  }
+    return info.serial > after + 2 && info.width != notWidth && info.width > 0;
+  });
   return surface.latestFrame();
 }
 

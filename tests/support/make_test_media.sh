@@ -4,7 +4,9 @@
 # subtitle track. Skips the work when the files are already there.
 set -euo pipefail
 out=${1:?usage: make_test_media.sh OUTPUT_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 cd "$out"
 
 clip=clip.mkv
@@ -46,4 +48,7 @@ if [ ! -s "$long" ]; then
     "$long.tmp.mkv"
   mv "$long.tmp.mkv" "$long"
 fi
+
+# Two live channels for the loopback HLS server (tests/support/hls_server.py).
+python3 "$here/hls_server.py" make "$out/hls" --size 320x240 --seconds 60 >&2
 echo "$out/$clip"

@@ -1,0 +1,50 @@
+// The loopback live HLS server of tests/support/hls_server.py, run as a child
+// process and driven over its standard input: it serves the test media's two
+// live channels ("red" and "blue") from construction until destruction, and
+// dies, returns, stalls and serves again on command.
+//
+//   testing_support::HlsServerProcess server;
+//   player.openUrl(server.url("red").c_str());
+//   server.die();     // connections refused until revive()
+//   server.stall();   // playlists answer, segment bodies stop until serve()
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+class HlsServerProcess {
+ public:
+  // Throws std::runtime_error when the server does not start.
+  HlsServerProcess();
+  ~HlsServerProcess();
+  HlsServerProcess(const HlsServerProcess&) = delete;
+  HlsServerProcess& operator=(const HlsServerProcess&) = delete;
+
+  // "http://127.0.0.1:<port>/" + channel + "/index.m3u8".
+  std::string url(const std::string& channel) const;
+  std::uint16_t port() const { return port_; }
+
+  // Each returns once the server has done it.
+  void die();
+  void revive();
+  void stall();
+  void serve();
+  // The segment answers the server holds back right now (while stalled).
+  int heldAnswers();
+
+ private:
+  void command(const std::string& word);
+  std::string readLine();
+
+  pid_t pid_ = -1;
+  int toServer_ = -1;
+  int fromServer_ = -1;
+  std::string pending_;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace testing_support
