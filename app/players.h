@@ -14,12 +14,6 @@
 class MPVPlayer;
 class VlcPlayer;
 
-// The main and the picture-in-picture player of one engine.
-struct EnginePair {
-  Player_WebWiew* main;
-  Player_WebWiew* pip;
-};
-
 class Players {
  public:
   // Makes pipWindow, a hidden child of mainWindow, and the four players,
@@ -35,6 +29,8 @@ class Players {
   // The active pair: never null, always of one engine.
   Player_WebWiew* mainPlayer() const { return active_.main; }
   Player_WebWiew* pipPlayer() const { return active_.pip; }
+  // The same pair, for those that keep it: what it holds follows activate.
+  const EnginePair& activePair() const { return active_; }
   HWND pipWindow() const { return pipWindow_; }
   // The engine's name as the settings file stores it.
   const std::u16string& activeEngineName() const { return activeEngineName_; }

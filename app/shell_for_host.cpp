@@ -10,8 +10,7 @@ namespace {
 // have gone, so the players are there whenever one of these runs.
 class ShellForHost final : public ShellAccess {
  public:
-  Player_WebWiew* mainPlayer() override { return players().mainPlayer(); }
-  Player_WebWiew* pipPlayer() override { return players().pipPlayer(); }
+  const EnginePair& activePair() override { return players().activePair(); }
   void activateEngine(Engine engine) override { players().activate(engine); }
   std::string engineWindowClass() override { return players().engineWindowClass(); }
   HWND pipWindow() override { return players().pipWindow(); }

@@ -9,7 +9,7 @@ constexpr const char* kReportSource = "HostObjectNodeJsImpl";
 }
 
 HostObjectNodeJs::HostObjectNodeJs(TaskPoster runOnWindowThread, ShellAccess& shell)
-    : shell_(shell), sampleText_(u"Example Property String Value"), runOnWindowThread_(std::move(runOnWindowThread)) {}
+    : shell_(shell), active_(shell.activePair()), sampleText_(u"Example Property String Value"), runOnWindowThread_(std::move(runOnWindowThread)) {}
 
 HostObjectNodeJs::~HostObjectNodeJs() {
   if (typeLibrary_) typeLibrary_->Release();

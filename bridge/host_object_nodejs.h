@@ -85,11 +85,12 @@ class HostObjectNodeJs final : public IHostObjectNodeJs, public IDispatch {
  private:
   HRESULT runDialog(BSTR folder, BSTR extensions, IDispatch* callback, bool save);
   // The shell's active pair, read at each call: selectEngine switches it.
-  Player_WebWiew* mainPlayer() const { return shell_.mainPlayer(); }
-  Player_WebWiew* pipPlayer() const { return shell_.pipPlayer(); }
+  Player_WebWiew* mainPlayer() const { return active_.main; }
+  Player_WebWiew* pipPlayer() const { return active_.pip; }
 
   std::atomic<ULONG> references_{1};
   ShellAccess& shell_;
+  const EnginePair& active_;
   std::u16string sampleText_;
   std::map<INT, std::u16string> sampleTexts_;
   TaskPoster runOnWindowThread_;

@@ -11,12 +11,18 @@ class Player_WebWiew;
 
 enum class Engine { vlc, mpv };
 
+// The main and the picture-in-picture player of one engine.
+struct EnginePair {
+  Player_WebWiew* main = nullptr;
+  Player_WebWiew* pip = nullptr;
+};
+
 class ShellAccess {
  public:
-  // The active pair: the main and the picture-in-picture player of one
-  // engine. Never null once the shell has made its players.
-  virtual Player_WebWiew* mainPlayer() = 0;
-  virtual Player_WebWiew* pipPlayer() = 0;
+  // The active pair, never null: it lives as long as the shell's players
+  // and activateEngine changes what it holds, so the host object keeps the
+  // reference it gets when it is made and reads the pair at each call.
+  virtual const EnginePair& activePair() = 0;
   // Makes that engine's pair the active one and names it for the settings file.
   virtual void activateEngine(Engine engine) = 0;
   // The class name of the active engine's own video window ("mpv", "VLC video main").

@@ -125,9 +125,9 @@ struct EnginePlayers {
 // settings file and the keys have nothing to act on.
 class PairShell final : public ShellAccess {
  public:
-  PairShell(const EnginePlayers& players, HWND pipWindow) : players_(players), pipWindow_(pipWindow) {}
-  Player_WebWiew* mainPlayer() override { return players_.main.get(); }
-  Player_WebWiew* pipPlayer() override { return players_.pip.get(); }
+  PairShell(const EnginePlayers& players, HWND pipWindow)
+      : players_(players), pair_{players.main.get(), players.pip.get()}, pipWindow_(pipWindow) {}
+  const EnginePair& activePair() override { return pair_; }
   void activateEngine(Engine) override {}
   std::string engineWindowClass() override { return players_.main->getName(); }
   HWND pipWindow() override { return pipWindow_; }
@@ -137,6 +137,7 @@ class PairShell final : public ShellAccess {
 
  private:
   const EnginePlayers& players_;
+  const EnginePair pair_;
   HWND pipWindow_;
 };
 
