@@ -113,7 +113,9 @@ void VlcPlayer::reportVideoInfo(libvlc_media_player_t* source) {
   unsigned height = 0;
   float rate = 0.0f;
   if (source) {
-    if (libvlc_video_get_size(source, 0, &width, &height) != 0) width = height = 0;
+    if (checkVlc(libvlc_video_get_size(source, 0, &width, &height), "libvlc_video_get_size", EngineFailure::ordinary) != 0) {
+      width = height = 0;
+    }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     rate = libvlc_media_player_get_fps(source);

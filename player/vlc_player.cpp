@@ -119,7 +119,7 @@ void VlcPlayer::retire() {
 
 void VlcPlayer::replaceMediaPlayer() {
   const int volume = checkVlc(libvlc_audio_get_volume(mediaPlayer), "libvlc_audio_get_volume", EngineFailure::ordinary);
-  const int mute = libvlc_audio_get_mute(mediaPlayer);
+  const int mute = checkVlc(libvlc_audio_get_mute(mediaPlayer), "libvlc_audio_get_mute", EngineFailure::ordinary);
   eventSource_ = nullptr;
   media = nullptr;
   retire();
