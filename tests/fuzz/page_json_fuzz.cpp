@@ -1,5 +1,5 @@
 // The page's side of the channel: the JSON of one call as the prompt carries
-// it after the secret. Every value in it must turn into a VARIANT and back
+// it after the secret, read as the channel reads it. Every value in it must turn into a VARIANT and back
 // as json_variant.h says, and the request must be served by the real host
 // object with a reply the page can read, leaving no page function behind.
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "platform/webview/channel/dispatch_call.h"
 #include "platform/webview/channel/json_variant.h"
+#include "platform/webview/channel/page_json.h"
 #include "tests/fuzz/fuzz_host.h"
 
 namespace {
@@ -85,7 +86,11 @@ void checkReply(const Json& reply) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   World& w = world();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const Json request = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  // The channel reads the page's JSON with lone surrogates mended; JSON that
+  // is valid as it is reads the same either way.
+  const Json request = platform::webview::parsePageJson(text);
+  const Json strict = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!strict.is_discarded()) FUZZ_CHECK(request == strict);
   if (request.is_discarded()) return 0;
   int budget = 64;
   checkValues(request, budget);

@@ -8,6 +8,7 @@
 #include "platform/webview/channel/dispatch_call.h"
 #include "platform/webview/channel/page_bootstrap.h"
 #include "platform/webview/channel/page_callback.h"
+#include "platform/webview/channel/page_json.h"
 #include "platform/webview/channel/view_state.h"
 
 namespace platform::webview {
@@ -43,6 +44,8 @@ bool sameSecret(std::string_view given, const std::string& secret) {
   return difference == 0;
 }
 
+nlohmann::json refusal(HRESULT hr) { return {{"ok", false}, {"error", hresultText(hr)}}; }
+
 }  // namespace
 
 void HostChannel::add(const std::string& name, IDispatch* object, const std::string& address) {
@@ -73,21 +76,21 @@ std::string HostChannel::answerHello() {
   return reply.dump();
 }
 
-bool HostChannel::answerCall(WebKitScriptDialog* dialog, std::string_view text) {
+bool HostChannel::carriesSecret(std::string_view text) const {
   const auto colon = text.find(':');
-  if (colon == std::string_view::npos || secret_.empty() || !sameSecret(text.substr(0, colon), secret_)) return false;
-  const nlohmann::json request = nlohmann::json::parse(text.substr(colon + 1), nullptr, false);
-  if (!request.is_object()) return false;
-  const auto found = objects_.find(request.value("object", ""));
-  if (found == objects_.end() || !pageIsAt(found->second.address)) return false;
+  return colon != std::string_view::npos && !secret_.empty() && sameSecret(text.substr(0, colon), secret_);
+}
+
+nlohmann::json HostChannel::reply(std::string_view requestText) {
+  const nlohmann::json request = parsePageJson(requestText);
+  if (!request.is_object()) return refusal(E_INVALIDARG);
+  const auto name = request.find("object");
+  const auto found = name != request.end() && name->is_string() ? objects_.find(name->get<std::string>()) : objects_.end();
+  if (found == objects_.end() || !pageIsAt(found->second.address)) return refusal(E_ACCESSDENIED);
   // The object may go away during the call (a nested main loop); keep it.
   const ComRef<IDispatch> object = found->second.object;
   const std::weak_ptr<ViewState> state = state_;
-  const nlohmann::json reply = serveRequest(object.get(), request, [state](std::int64_t id) {
-    return makePageCallback(state, id);
-  });
-  webkit_script_dialog_prompt_set_text(dialog, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-  return true;
+  return serveRequest(object.get(), request, [state](std::int64_t id) { return makePageCallback(state, id); });
 }
 
 bool HostChannel::serve(WebKitScriptDialog* dialog) {
@@ -100,7 +103,12 @@ bool HostChannel::serve(WebKitScriptDialog* dialog) {
     webkit_script_dialog_prompt_set_text(dialog, answerHello().c_str());
     return true;
   }
-  return answerCall(dialog, rest);
+  // A prompt with the secret is always answered here, whatever follows it:
+  // were it passed on, an ordinary dialog would show the secret.
+  if (!carriesSecret(rest)) return false;
+  const nlohmann::json answer = reply(rest.substr(rest.find(':') + 1));
+  webkit_script_dialog_prompt_set_text(dialog, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  return true;
 }
 
 }  // namespace platform::webview

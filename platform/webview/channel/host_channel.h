@@ -3,13 +3,17 @@
 // answered in WebKitGTK's script-dialog handler. Every call is checked on
 // arrival: the secret (given out once per main-frame document, to the first
 // script of that document) and the page's address, which must be the one the
-// object was added for.
+// object was added for. A prompt that carries the secret is always answered
+// by the channel, with a refusal when it cannot be served, so that its text
+// never reaches an ordinary dialog.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/webview/interface/com_ref.h"
 
@@ -36,7 +40,10 @@ class HostChannel {
     std::string address;
   };
   std::string answerHello();
-  bool answerCall(WebKitScriptDialog* dialog, std::string_view text);
+  bool carriesSecret(std::string_view text) const;
+  // The reply to a request of the page's proxy: the call's outcome, or a
+  // refusal when the request is malformed or its object is not offered here.
+  nlohmann::json reply(std::string_view requestText);
   bool pageIsAt(const std::string& address) const;
 
   std::shared_ptr<ViewState> state_;
