@@ -467,6 +467,12 @@ def table(facts, figures):
                 f"{fmt(p['p99_us'])} µs | raw {fmt(raw['calls_per_s'], 0)} calls/s "
                 f"| {fmt(ratio(p['calls_per_s'], raw['calls_per_s']), 2)} "
                 f"({fmt(ratio(raw['median_us'], p['median_us']), 2)}) | ≥ 7,000 calls/s, ≥ 0.9 |")
+        sync, promised = series.get("flood-sync"), series.get("flood-promise")
+        if sync and promised:
+            add(f"| 1 bridge, calls in flight | {promised['count']:,} `nodeJs.getVolume()` through the Promise proxy, all "
+                f"in flight: seconds to settle all | {fmt(promised['seconds'], 2)} s "
+                f"| {sync['count']:,} sync calls {fmt(sync['seconds'], 2)} s "
+                f"| {fmt(ratio(promised['seconds'], sync['seconds']), 2)} | about 1 |")
         for mode, label in (("burst", "queuePageScript, 3 threads as fast as they can"),
                             ("paced", "queuePageScript, 3 threads each posting every %s µs"),
                             ("paced2", "queuePageScript, 3 threads each posting every %s µs"),
@@ -590,6 +596,7 @@ def main():
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--calls", type=int, default=5000)
     parser.add_argument("--play-rounds", type=int, default=2)
+    parser.add_argument("--flood-calls", type=int, default=10000)
     parser.add_argument("--json")
     args = parser.parse_args()
     build_out = os.path.join(os.path.abspath(args.build), "out")
@@ -606,7 +613,8 @@ def main():
             print("bridge and notifications...", file=sys.stderr)
             figures["host"] = run_host(build_out, work, {
                 "calls": args.calls, "blocks": 20, "warmup": 500, "engines": [0, 1],
-                "notifyCount": 10000, "pacedMicros": 2000, "pacedMicros2": 5000, "postCount": 600})
+                "notifyCount": 10000, "pacedMicros": 2000, "pacedMicros2": 5000, "postCount": 600,
+                "floodCalls": args.flood_calls})
         if "playback" in only or "wayland" in only:
             print("playback...", file=sys.stderr)
             # The subjects take turns, round after round, so that a change of

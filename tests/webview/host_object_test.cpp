@@ -70,6 +70,27 @@ TEST_F(HostObjectTest, AsyncFailureRejectsWithTheHresult) {
   EXPECT_NE(message.find("0x80020005"), std::string::npos) << message;
 }
 
+// Thousands of calls in flight through the Promise proxy: each runs once, in
+// the order made, and settles with its own result or error.
+TEST_F(HostObjectTest, ManyAsyncCallsInFlightSettleInOrderWithTheirOwnOutcome) {
+  const std::string script = "window.r = undefined; const a = " + kAsync + "; const settled = [];"
+                             "const calls = [];"
+                             "for (let i = 0; i < 3000; i++) calls.push(i % 7 === 3 ? a.Fail() : a.Add(i, 1));"
+                             "calls.forEach((p, i) => p.then(v => settled.push([i, v]),"
+                             "  e => settled.push([i, e.message.includes('0x80020005') ? 'failed' : e.message])));"
+                             "const sync = calls.length;"  // nothing ran inside the loop
+                             "Promise.allSettled(calls).then(() => { let outOfOrder = 0, wrong = 0;"
+                             "  settled.forEach(([i, v], k) => { if (i !== k) outOfOrder++;"
+                             "    if (v !== (i % 7 === 3 ? 'failed' : i + 1)) wrong++; });"
+                             "  window.r = [settled.length, outOfOrder, wrong]; });";
+  EXPECT_EQ(runAndWaitFor(script, "window.r"), "[3000,0,0]");
+  // Calls made while others settle join the queue behind them.
+  const std::string chained = "window.c = undefined; const b = " + kAsync + ";"
+                              "b.Add(1, 1).then(v => Promise.all([b.Add(v, 1), b.Add(v, 2)]))"
+                              ".then(v => window.c = v);";
+  EXPECT_EQ(runAndWaitFor(chained, "window.c"), "[3,4]");
+}
+
 TEST_F(HostObjectTest, PageFunctionIsCalledLaterWithConvertedArguments) {
   sync("n.Later(function (...args) { window.got = args.map(v => v instanceof Date ? 'ms ' + v.getTime() : v); });");
   ASSERT_TRUE(sample_->laterFunction);

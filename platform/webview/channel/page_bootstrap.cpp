@@ -13,6 +13,7 @@ constexpr const char* kScript = R"JS((function () {
   const ProxyClass = Proxy, PromiseClass = Promise, DateClass = Date, ErrorClass = Error;
   const TypeErrorClass = TypeError;
   const later = window.setTimeout.bind(window);
+  const MessageChannelClass = MessageChannel, now = Date.now, SLICE_MS = 8;
   const apply = Reflect.apply, dateValue = Date.prototype.getTime;
   const isInteger = Number.isInteger, toNumber = Number, create = Object.create;
   const defineProperty = Object.defineProperty, freeze = Object.freeze;
@@ -87,9 +88,31 @@ constexpr const char* kScript = R"JS((function () {
     });
   }
 
+  // Calls through the Promise proxy run in the order made, from one task at
+  // a time that takes them from a queue for a few milliseconds and then
+  // yields to the page: a timer per call would make every call in flight
+  // slow down all the others.
+  const queue = {first: null, last: null};
+  let draining = false;
+  const wakeChannel = new MessageChannelClass();
+  const wake = wakeChannel.port2.postMessage.bind(wakeChannel.port2);
+  function drain() {
+    const until = now() + SLICE_MS;
+    do {
+      const entry = queue.first;
+      queue.first = entry.next;
+      if (queue.first === null) queue.last = null;
+      entry.run();
+    } while (queue.first !== null && now() < until);
+    if (queue.first === null) draining = false; else wake(null);
+  }
+  wakeChannel.port1.onmessage = drain;
   function soon(work) {
     return new PromiseClass(function (resolve, reject) {
-      later(function () { try { resolve(work()); } catch (e) { reject(e); } }, 0);
+      const entry = {run: function () { try { resolve(work()); } catch (e) { reject(e); } }, next: null};
+      if (queue.last === null) queue.first = entry; else queue.last.next = entry;
+      queue.last = entry;
+      if (!draining) { draining = true; wake(null); }
     });
   }
   // Every member is a function giving a Promise of the call; awaited itself
