@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/abi/text_conversion.h"
+#include "platform/window/monitors.h"
 #include "platform/window/window_tree.h"
 #include "settings/app_data_folder.h"
 #include "settings/settings_record.h"
+#include "settings/window_placement.h"
 
 namespace {
 
@@ -54,6 +57,13 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
   return false;
 }
 
+// The monitor with the largest share of the rectangle, else the primary one.
+RECT monitorHolding(const RECT& rect) {
+  MONITORINFO info;
+  if (!GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &info)) return RECT{};
+  return info.rcMonitor;
+}
+
 }  // namespace
 
 std::string settingsFilePath() {
@@ -70,9 +80,12 @@ std::u16string loadSettings(HWND window) {
     std::ifstream file(path);
     if (file) settings = readSettingsRecord(file);
   }
-  SetWindowPos(window, nullptr, settings.left, settings.top, settings.width, settings.height,
+  const RECT wanted = requestedRect(settings);
+  const std::optional<RECT> usable = usableOn(settings, monitorHolding(wanted));
+  const RECT placed = usable ? *usable : defaultPlacement(monitorHolding(defaultPlacement(RECT{})));
+  SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
                SWP_NOZORDER);
-  return platform::utf8ToUtf16(settings.engine);
+  return platform::utf8ToUtf16(normalisedEngine(settings.engine));
 }
 
 void saveSettings(HWND window, std::u16string_view engineName) {

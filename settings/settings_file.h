@@ -12,9 +12,11 @@
 std::string settingsFilePath();
 
 // Reads the file (defaults 38, 22, 1079 x 636 for what it does not give) and
-// places the window with SetWindowPos, z-order unchanged. Gives the engine
-// the file names, empty when it names none. A missing, unreadable or damaged
-// file is not reported.
+// places the window with SetWindowPos, z-order unchanged, where
+// window_placement.h says: a rectangle that is too small or off the monitors
+// gives the default placement, and none is larger than its monitor. Gives
+// the engine the file names ("VLC", or "MPV" for any other word), empty when
+// it names none. A missing, unreadable or damaged file is not reported.
 std::u16string loadSettings(HWND window);
 
 // Writes the window's rectangle and the engine's name. The file is replaced

@@ -47,6 +47,23 @@ std::int64_t distance(const RECT& a, const RECT& b) {
 
 HMONITOR handleOf(std::size_t index) { return reinterpret_cast<HMONITOR>(index + 1); }
 
+// The monitor with the largest share of place; for none, as flags say.
+HMONITOR monitorHolding(const RECT& place, const std::vector<RECT>& rects, std::size_t primary, DWORD flags) {
+  std::size_t best = rects.size();
+  std::int64_t bestOverlap = 0;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    if (const std::int64_t o = overlap(place, rects[i]); o > bestOverlap) best = i, bestOverlap = o;
+  }
+  if (best < rects.size()) return handleOf(best);
+  if (flags == MONITOR_DEFAULTTONULL) return nullptr;
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return handleOf(primary);
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < rects.size(); ++i) {
+    if (distance(place, rects[i]) < distance(place, rects[nearest])) nearest = i;
+  }
+  return handleOf(nearest);
+}
+
 }  // namespace
 
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
@@ -66,19 +83,14 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
   }
   RECT place;
   GetWindowRect(top, &place);
-  std::size_t best = rects.size();
-  std::int64_t bestOverlap = 0;
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    if (const std::int64_t o = overlap(place, rects[i]); o > bestOverlap) best = i, bestOverlap = o;
-  }
-  if (best < rects.size()) return handleOf(best);
-  if (flags == MONITOR_DEFAULTTONULL) return nullptr;
-  if (flags == MONITOR_DEFAULTTOPRIMARY) return handleOf(primary);
-  std::size_t nearest = 0;
-  for (std::size_t i = 1; i < rects.size(); ++i) {
-    if (distance(place, rects[i]) < distance(place, rects[nearest])) nearest = i;
-  }
-  return handleOf(nearest);
+  return monitorHolding(place, rects, primary, flags);
+}
+
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
+  if (!rect) return flags == MONITOR_DEFAULTTONULL ? nullptr : handleOf(0);
+  std::size_t primary = 0;
+  const std::vector<RECT> rects = currentRects(&primary);
+  return monitorHolding(*rect, rects, primary, flags);
 }
 
 BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {

@@ -27,6 +27,9 @@ struct MONITORINFO {
 // The monitor that holds most of the window's top level; for a window on no
 // monitor, the primary or the nearest one, or null, as flags say.
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+// The monitor that holds most of the rectangle; for one on no monitor, as for
+// MonitorFromWindow.
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The settings file is a line a person may edit and a crash may cut short:
 // any bytes must read into a placement that follows the documented rules,
-// place the main window without trouble, and come back unchanged once the
-// program has written its own line.
+// place the main window where it can be used, and come back unchanged once
+// the program has written its own line.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
@@ -20,6 +20,7 @@
 #include "platform/window/window_tree.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
+#include "settings/window_placement.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -142,20 +143,38 @@ const Place& place() {
   return made;
 }
 
-// Where a placement puts the window: negative sizes are empty, and the far
-// edges stop at the last coordinate there is.
-RECT expectedRect(const WindowSettings& s) {
-  auto edge = [](int from, int size) {
-    return static_cast<LONG>(std::min<std::int64_t>(std::int64_t{from} + std::max(size, 0), INT_MAX));
-  };
-  return RECT{s.left, s.top, edge(s.left, s.width), edge(s.top, s.height)};
+// The one monitor the window layer knows without a display.
+constexpr std::int64_t kMonitorWidth = 1920;
+constexpr std::int64_t kMonitorHeight = 1080;
+
+std::int64_t shown(std::int64_t from, std::int64_t size, std::int64_t monitorSize) {
+  return std::max<std::int64_t>(0, std::min(from + size, monitorSize) - std::max<std::int64_t>(from, 0));
 }
 
-void checkWindowAt(const RECT& expected) {
+// Where the window may be placed for what was read: the rectangle read, at
+// most the monitor's size, when it is large enough and enough of it shows;
+// else the default placement. Either way a usable window on the monitor.
+void checkPlacement(const WindowSettings& read, const RECT& placed) {
+  const std::int64_t width = std::int64_t{placed.right} - placed.left;
+  const std::int64_t height = std::int64_t{placed.bottom} - placed.top;
+  FUZZ_CHECK(width >= kMinimumWindowWidth && width <= kMonitorWidth);
+  FUZZ_CHECK(height >= kMinimumWindowHeight && height <= kMonitorHeight);
+  FUZZ_CHECK(shown(placed.left, width, kMonitorWidth) >= kMinimumWindowWidth);
+  FUZZ_CHECK(shown(placed.top, height, kMonitorHeight) >= kMinimumWindowHeight);
+  const std::int64_t readWidth = std::min<std::int64_t>(read.width, kMonitorWidth);
+  const std::int64_t readHeight = std::min<std::int64_t>(read.height, kMonitorHeight);
+  const bool usableAsRead = readWidth >= kMinimumWindowWidth && readHeight >= kMinimumWindowHeight &&
+                            shown(read.left, readWidth, kMonitorWidth) >= kMinimumWindowWidth &&
+                            shown(read.top, readHeight, kMonitorHeight) >= kMinimumWindowHeight;
+  const bool asRead = placed.left == read.left && placed.top == read.top && width == readWidth && height == readHeight;
+  const bool atDefault = placed.left == 38 && placed.top == 22 && width == 1079 && height == 636;
+  FUZZ_CHECK(usableAsRead ? asRead : atDefault);
+}
+
+RECT windowRect() {
   RECT rect{};
   FUZZ_CHECK(GetWindowRect(place().window, &rect));
-  FUZZ_CHECK(rect.left == expected.left && rect.top == expected.top);
-  FUZZ_CHECK(rect.right == expected.right && rect.bottom == expected.bottom);
+  return rect;
 }
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -170,16 +189,18 @@ void checkLoadAndSave(const std::string& text, const WindowSettings& read) {
   writeFile(p.file, text);
   SetWindowPos(p.window, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
   const std::u16string engine = loadSettings(p.window);
-  const RECT placed = expectedRect(read);
-  checkWindowAt(placed);
-  FUZZ_CHECK(engine == platform::utf8ToUtf16(read.engine));
+  const RECT placed = windowRect();
+  checkPlacement(read, placed);
+  // The engine word names one of the two engines, as the shell picks them.
+  FUZZ_CHECK(engine == (read.engine.empty() ? u"" : read.engine == "VLC" ? u"VLC" : u"MPV"));
 
   saveSettings(p.window, engine);
   SetWindowPos(p.window, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
   const std::u16string again = loadSettings(p.window);
-  checkWindowAt(placed);
-  // An engine that is not UTF-8 comes back with its bad bytes replaced.
-  FUZZ_CHECK(again == platform::utf8ToUtf16(platform::utf16ToUtf8(engine)));
+  const RECT placedAgain = windowRect();
+  FUZZ_CHECK(placedAgain.left == placed.left && placedAgain.top == placed.top);
+  FUZZ_CHECK(placedAgain.right == placed.right && placedAgain.bottom == placed.bottom);
+  FUZZ_CHECK(again == engine);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <climits>
 #include <filesystem>
 
+#include "platform/window/monitors.h"
 #include "platform/window/window_tree.h"
 #include "settings_fixtures.h"
 
@@ -21,7 +21,9 @@ class SettingsFile : public testing::Test {
   SettingsFile()
       : data_("XDG_DATA_HOME", temp_.path()),
         window_(CreateWindowExA(0, "DesktopApp", "", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr,
-                                nullptr, nullptr, nullptr)) {}
+                                nullptr, nullptr, nullptr)) {
+    platform::setMonitors({RECT{0, 0, 1920, 1080}}, 0);  // one monitor
+  }
   ~SettingsFile() override { DestroyWindow(window_); }
 
   std::string folder() const { return temp_ / "zelvo-32"; }
@@ -30,6 +32,15 @@ class SettingsFile : public testing::Test {
   void writeSettings(const std::string& line) {
     std::filesystem::create_directories(folder());
     writeBytes(file(), line);
+  }
+
+  // The line saved after loading line.
+  std::string placedAndSaved(const std::string& line) {
+    writeSettings(line);
+    SetWindowPos(window_, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
+    const std::u16string engine = loadSettings(window_);
+    saveSettings(window_, engine);
+    return fileBytes(file()).value_or("(no file)");
   }
 
   RECT windowRect() const {
@@ -79,24 +90,14 @@ TEST_F(SettingsFile, LoadOfAFolderInTheFilesPlaceUsesDefaults) {
 
 // Found by fuzzing loadSettings: a left edge beyond the 32-bit range reads
 // as the largest coordinate, and the window's right edge overflowed from
-// there. The window now ends where the coordinates end, and what is written
-// back places it there again.
-TEST_F(SettingsFile, ALeftEdgeBeyondTheRangePlacesTheWindowWhereCoordinatesEnd) {
+// there. Such a window is off every monitor: it is placed at the default,
+// and that is what is written back.
+TEST_F(SettingsFile, ALeftEdgeBeyondTheRangePlacesTheWindowAtTheDefault) {
   writeSettings("320020002080");
   loadSettings(window_);
-  const RECT placed = windowRect();
-  EXPECT_EQ(placed.left, INT_MAX);
-  EXPECT_EQ(placed.right, INT_MAX);
-  EXPECT_EQ(placed.top, 22);
-  EXPECT_EQ(placed.bottom, 22 + 636);
+  expectRect(windowRect(), 38, 22, 1079, 636);
   saveSettings(window_, u"");
-  EXPECT_EQ(fileBytes(file()), "2147483647 22 0 636 ");
-  SetWindowPos(window_, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
-  loadSettings(window_);
-  const RECT again = windowRect();
-  EXPECT_EQ(again.left, INT_MAX);
-  EXPECT_EQ(again.right, INT_MAX);
-  EXPECT_EQ(again.bottom, 22 + 636);
+  EXPECT_EQ(fileBytes(file()), "38 22 1079 636 ");
 }
 
 TEST_F(SettingsFile, SaveWritesTheRectangleAndEngineAsOneLine) {
@@ -124,12 +125,47 @@ TEST_F(SettingsFile, SaveReplacesALongerLineWhole) {
   EXPECT_EQ(fileBytes(file()), "5 6 700 500 VLC");
 }
 
-TEST_F(SettingsFile, AnOffScreenRectangleComesBackAtTheNextStart) {
+// A window closed while minimized leaves a rectangle off every monitor; the
+// next start places the window where it can be seen.
+TEST_F(SettingsFile, AnOffScreenRectangleGivesTheDefaultPlacementAtTheNextStart) {
   SetWindowPos(window_, nullptr, -32000, -32000, 160, 28, SWP_NOZORDER);
   saveSettings(window_, u"MPV");
   SetWindowPos(window_, nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
   EXPECT_EQ(loadSettings(window_), u"MPV");
-  expectRect(windowRect(), -32000, -32000, 160, 28);
+  expectRect(windowRect(), 38, 22, 1079, 636);
+}
+
+struct LineCase {
+  const char* line;     // in the file at start
+  const char* written;  // in the file after the next save
+};
+
+// A line that cannot place a usable window is not carried on: the window
+// opens where it can be used and the next save writes that, with the engine
+// word the shell acts on. A usable line comes back byte for byte.
+TEST_F(SettingsFile, EachLineIsWrittenBackAsTheWindowWasPlaced) {
+  const LineCase oneMonitor[] = {
+      {"100 200 800 600 MPV", "100 200 800 600 MPV"},
+      {"-200 -10 800 600 VLC", "-200 -10 800 600 VLC"},
+      {"0 0 0 0 VLC", "38 22 1079 636 VLC"},
+      {"100 100 1 600 MPV", "38 22 1079 636 MPV"},
+      {"100 100 -800 -600 MPV", "38 22 1079 636 MPV"},
+      {"-5000 -5000 800 600 VLC", "38 22 1079 636 VLC"},
+      {"5000 100 800 600 VLC", "38 22 1079 636 VLC"},
+      {"0 0 2147483647 2147483647 MPV", "0 0 1920 1080 MPV"},
+      {"100 200 800 600 mpv", "100 200 800 600 MPV"},
+      {"100 200 800 600 x", "100 200 800 600 MPV"},
+  };
+  for (const LineCase& c : oneMonitor) EXPECT_EQ(placedAndSaved(c.line), c.written) << c.line;
+  // A second, larger monitor to the right of the first.
+  platform::setMonitors({RECT{0, 0, 1920, 1080}, RECT{1920, 0, 4480, 1440}}, 0);
+  const LineCase twoMonitors[] = {
+      {"2000 100 1800 1100 VLC", "2000 100 1800 1100 VLC"},
+      {"2000 100 4000 4000 VLC", "2000 100 2560 1440 VLC"},
+      {"1900 100 800 600 VLC", "1900 100 800 600 VLC"},
+      {"5000 100 800 600 VLC", "38 22 1079 636 VLC"},
+  };
+  for (const LineCase& c : twoMonitors) EXPECT_EQ(placedAndSaved(c.line), c.written) << c.line;
 }
 
 TEST_F(SettingsFile, UnwritableFolderSavesNothingAndReportsNothing) {

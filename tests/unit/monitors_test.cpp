@@ -26,7 +26,7 @@ RECT monitorRect(HMONITOR monitor) {
   return info.rcMonitor;
 }
 
-TEST_F(MonitorsTest, WindowBelongsToTheMonitorShowingMostOfIt) {
+TEST_F(MonitorsTest, WindowAndRectangleBelongToTheMonitorShowingMostOfThem) {
   struct Case {
     RECT window;
     DWORD flags;
@@ -44,11 +44,13 @@ TEST_F(MonitorsTest, WindowBelongsToTheMonitorShowingMostOfIt) {
     HWND top = CreateWindowExA(0, "t", "", WS_POPUP, c.window.left, c.window.top, c.window.right - c.window.left,
                                c.window.bottom - c.window.top, nullptr, nullptr, nullptr, nullptr);
     HWND child = CreateWindowExA(0, "c", "", WS_CHILD, 5, 5, 10, 10, top, nullptr, nullptr, nullptr);
-    const HMONITOR monitor = MonitorFromWindow(child, c.flags);
-    if (c.monitorLeft < 0) {
-      EXPECT_EQ(monitor, nullptr) << c.window.left;
-    } else {
-      EXPECT_EQ(monitorRect(monitor).left, c.monitorLeft) << c.window.left << " flags " << c.flags;
+    // A rectangle that is no window's belongs to a monitor by the same rule.
+    for (const HMONITOR monitor : {MonitorFromWindow(child, c.flags), MonitorFromRect(&c.window, c.flags)}) {
+      if (c.monitorLeft < 0) {
+        EXPECT_EQ(monitor, nullptr) << c.window.left;
+      } else {
+        EXPECT_EQ(monitorRect(monitor).left, c.monitorLeft) << c.window.left << " flags " << c.flags;
+      }
     }
     DestroyWindow(top);
   }
