@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "failure/failure_report.h"
+#include "platform/abi/text_conversion.h"
 
 namespace {
 constexpr const char* kReportSource = "HostObjectNodeJsImpl";
@@ -72,8 +73,22 @@ HRESULT HostObjectNodeJs::Invoke(DISPID id, REFIID, LCID locale, WORD flags, DIS
   ITypeInfo* typeInfo = nullptr;
   const HRESULT hr = GetTypeInfo(0, locale, &typeInfo);
   if (FAILED(hr)) return logFailure(hr, kReportSource, __LINE__);
+  failureText_.clear();
   const HRESULT outcome = typeInfo->Invoke(static_cast<IHostObjectNodeJs*>(this), id, flags, params,
                                            result, exception, argumentError);
   typeInfo->Release();
-  return outcome;
+  if (SUCCEEDED(outcome) || failureText_.empty() || !exception) return outcome;
+  // As an automation object raises an exception: the method's own code in
+  // scode, the sentence as the description.
+  *exception = EXCEPINFO{};
+  exception->bstrSource = SysAllocString(u"nodeJs");
+  exception->bstrDescription = SysAllocStringLen(failureText_.data(), static_cast<UINT>(failureText_.size()));
+  exception->scode = outcome;
+  failureText_.clear();
+  return DISP_E_EXCEPTION;
+}
+
+HRESULT HostObjectNodeJs::fail(HRESULT hr, std::string_view sentence) {
+  failureText_ = platform::utf8ToUtf16(sentence);
+  return hr;
 }

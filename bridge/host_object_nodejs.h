@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "bridge/host_object_interface.h"
 #include "bridge/shell_access.h"
@@ -87,6 +88,9 @@ class HostObjectNodeJs final : public IHostObjectNodeJs, public IDispatch {
   // The shell's active pair, read at each call: selectEngine switches it.
   Player_WebWiew* mainPlayer() const { return active_.main; }
   Player_WebWiew* pipPlayer() const { return active_.pip; }
+  // Ends the current call with hr; Invoke hands the sentence to the caller
+  // as the exception's description.
+  HRESULT fail(HRESULT hr, std::string_view sentence);
 
   std::atomic<ULONG> references_{1};
   ShellAccess& shell_;
@@ -96,4 +100,5 @@ class HostObjectNodeJs final : public IHostObjectNodeJs, public IDispatch {
   TaskPoster runOnWindowThread_;
   ITypeLib* typeLibrary_ = nullptr;
   DATE sampleDate_ = 0.0;
+  std::u16string failureText_;  // the sentence of the call that is running, if it failed
 };

@@ -1,15 +1,36 @@
 // The host object's window, file, system and sample-layer methods.
+#include <cerrno>
 #include <string>
 
 #include "bridge/host_object_nodejs.h"
 #include "bridge/text_boundary.h"
 #include "platform/abi/text_conversion.h"
+#include "platform/abi/win_errors.h"
 #include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
 #include "settings/file_version_text.h"
 #include "settings/mac_address.h"
 #include "settings/os_version.h"
 #include "settings/text_files.h"
+
+namespace {
+// The result a page sees for a file error, in the codes of the system's file calls.
+HRESULT fileErrorResult(int code) {
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return E_ACCESSDENIED;
+    case ENOSPC:
+    case EDQUOT: return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    case EFBIG: return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    case EINVAL: return E_INVALIDARG;
+    default: return E_FAIL;
+  }
+}
+}  // namespace
 
 HRESULT HostObjectNodeJs::presKey(INT keyState, INT keyCode) {
   shell_.handleKey(keyState == 0, keyCode);
@@ -23,17 +44,24 @@ HRESULT HostObjectNodeJs::quitApp() {
 }
 
 HRESULT HostObjectNodeJs::writeFile(BSTR path, BSTR text) {
-  const std::string content = bstrToUtf8(text);
-  const std::string file = bstrToUtf8(path);
-  int status = 0;
-  writeTextFile(file, content, status);
-  return S_OK;
+  const std::string file = bstrWholeToUtf8(path);
+  if (file.find('\0') != std::string::npos) return fail(E_INVALIDARG, "The path holds a zero character");
+  int status = textFileDone;
+  TextFileError error;
+  writeTextFile(file, bstrWholeToUtf8(text), status, &error);
+  return status == textFileDone ? S_OK : fail(fileErrorResult(error.code), error.message);
 }
 
 HRESULT HostObjectNodeJs::readFile(BSTR path, BSTR* result) {
-  int status = 0;
-  *result = narrowToBstr(readTextFile(bstrToUtf8(path), status));
-  return S_OK;
+  const std::string file = bstrWholeToUtf8(path);
+  if (file.find('\0') != std::string::npos) return fail(E_INVALIDARG, "The path holds a zero character");
+  int status = textFileDone;
+  TextFileError error;
+  const std::string text = readTextFile(file, status, &error);
+  // A file that is not there reads as empty: pages look for their optional files this way.
+  if (status != textFileDone && error.code != ENOENT) return fail(fileErrorResult(error.code), error.message);
+  *result = narrowToWholeBstr(text);
+  return *result ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT HostObjectNodeJs::getMacAddress(BSTR* result) {

@@ -10,6 +10,15 @@ std::u16string bstrText(BSTR text) {
 
 std::string bstrToUtf8(BSTR text) { return platform::utf16ToUtf8(bstrText(text)); }
 
+std::string bstrWholeToUtf8(BSTR text) {
+  return text ? platform::utf16ToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
+}
+
+BSTR narrowToWholeBstr(std::string_view text) {
+  const std::u16string wide = platform::utf8ToUtf16(text);
+  return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+}
+
 BSTR narrowToBstr(std::string_view text) {
   // Narrow text is UTF-8 on every side of this program, the page's included.
   return wideToBstr(platform::utf8ToUtf16(text));

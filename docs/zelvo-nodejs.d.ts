@@ -295,21 +295,34 @@ interface ZelvoNodeJs {
   showFileDialog(folder: string, extensions: string, callback: (chosen: number, path: string) => void): void;
 
   /**
-   * Writes a text file, replacing one that is there. The text is written as UTF-8, each line feed as
-   * CR LF, so the file reads well on Windows too.
+   * Writes a text file, replacing one that is there. The whole text is written as UTF-8, each line feed
+   * as CR LF, so the file reads well on Windows too. A file that cannot be written throws, and the
+   * message names the file and the reason: `Cannot write /home/a/b: Is a directory`.
    *
    * @param path everything up to and including the first `/` is left out, so pass a path from a file
    *   dialog as it came, or `"/"` followed by an absolute path
    * @param text the file's whole text
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070003": a folder of the path does not exist
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070005": the path is a folder, or writing there is not permitted
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070070": the disk is full
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070057": `path` holds a zero character
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80004005": the file could not be written for another reason (a named pipe without a reader)
    */
   writeFile(path: string, text: string): void;
 
   /**
-   * Reads a text file.
+   * Reads a text file: a regular file of at most 64 MB. A file that cannot be read throws, and the
+   * message names the file and the reason: `Cannot read /dev/zero: not a regular file`.
    *
    * @param path as for `writeFile`
    * @returns the file's text, every line ended by a line feed (CR LF on disk reads as one line feed);
-   *   `""` for a file that cannot be read
+   *   `""` for a file that does not exist
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80070005": the path is a folder, or reading the file is not permitted
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80070057": the path names something other than a regular file (a device, a named pipe), or
+   *   `path` holds a zero character
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x800700DF": the file is larger than 64 MB
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80070003": a part of the path that should be a folder is a file
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80004005": the file could not be read for another reason
    */
   readFile(path: string): string;
 
@@ -680,21 +693,34 @@ interface ZelvoNodeJsAsync {
   showFileDialog(folder: string, extensions: string, callback: (chosen: number, path: string) => void): Promise<void>;
 
   /**
-   * Writes a text file, replacing one that is there. The text is written as UTF-8, each line feed as
-   * CR LF, so the file reads well on Windows too.
+   * Writes a text file, replacing one that is there. The whole text is written as UTF-8, each line feed
+   * as CR LF, so the file reads well on Windows too. A file that cannot be written throws, and the
+   * message names the file and the reason: `Cannot write /home/a/b: Is a directory`.
    *
    * @param path everything up to and including the first `/` is left out, so pass a path from a file
    *   dialog as it came, or `"/"` followed by an absolute path
    * @param text the file's whole text
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070003": a folder of the path does not exist
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070005": the path is a folder, or writing there is not permitted
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070070": the disk is full
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80070057": `path` holds a zero character
+   * @throws {Error} "nodeJs.writeFile failed with HRESULT 0x80004005": the file could not be written for another reason (a named pipe without a reader)
    */
   writeFile(path: string, text: string): Promise<void>;
 
   /**
-   * Reads a text file.
+   * Reads a text file: a regular file of at most 64 MB. A file that cannot be read throws, and the
+   * message names the file and the reason: `Cannot read /dev/zero: not a regular file`.
    *
    * @param path as for `writeFile`
    * @returns the file's text, every line ended by a line feed (CR LF on disk reads as one line feed);
-   *   `""` for a file that cannot be read
+   *   `""` for a file that does not exist
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80070005": the path is a folder, or reading the file is not permitted
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80070057": the path names something other than a regular file (a device, a named pipe), or
+   *   `path` holds a zero character
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x800700DF": the file is larger than 64 MB
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80070003": a part of the path that should be a folder is a file
+   * @throws {Error} "nodeJs.readFile failed with HRESULT 0x80004005": the file could not be read for another reason
    */
   readFile(path: string): Promise<string>;
 

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+#include <utility>
 
 #include "settings/path_marker.h"
 #include "settings_fixtures.h"
@@ -157,5 +167,131 @@ TEST(TextFiles, WriteErrorsGiveStatusTwo) {
   writeTextFile("//dev/full", "text", status);
   EXPECT_EQ(status, textFileFailed);
 }
+
+template <typename Case>
+std::string caseNumber(const testing::TestParamInfo<Case>& given) {
+  return "case" + std::to_string(given.index);
+}
+
+// Runs work on a thread of its own and waits up to a minute for it. A call
+// that is still blocked on a named pipe then is released by opening the
+// pipe's other end, so that the test fails instead of hanging.
+bool finishesWithoutWaiting(const std::function<void()>& work, const std::string& pipe, int otherEnd) {
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  std::thread worker([&] {
+    work();
+    done.set_value();
+  });
+  const bool inTime = finished.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+  int released = inTime ? -1 : open(pipe.c_str(), otherEnd | O_NONBLOCK);
+  // A released reader must see the end of the pipe; a released writer needs
+  // its reader until it has written.
+  if (released >= 0 && otherEnd == O_WRONLY) close(std::exchange(released, -1));
+  worker.join();
+  if (released >= 0) close(released);
+  return inTime;
+}
+
+struct RefusedRead {
+  const char* what;
+  std::function<std::string(const TempFolder&)> path;  // made in the test's folder
+  int status;
+  int code;
+  const char* reason;  // in the message, after the path
+};
+
+class RefusedReads : public testing::TestWithParam<RefusedRead> {};
+
+// Only regular files are read, up to the size limit; anything else gives an
+// error that says why, at once.
+TEST_P(RefusedReads, EndAtOnceWithTheError) {
+  const RefusedRead& c = GetParam();
+  TempFolder temp;
+  const std::string path = c.path(temp);
+  int status = -1;
+  TextFileError error;
+  std::string text = "not read";
+  const bool inTime = finishesWithoutWaiting([&] { text = readTextFile(dialogPath(path), status, &error); },
+                                             path, O_WRONLY);
+  ASSERT_TRUE(inTime) << c.what << ": the read waited";
+  EXPECT_EQ(text, "") << c.what;
+  EXPECT_EQ(status, c.status) << c.what;
+  EXPECT_EQ(error.code, c.code) << c.what;
+  EXPECT_EQ(error.message, "Cannot read " + path + ": " + c.reason) << c.what;
+}
+
+std::string pipeIn(const TempFolder& temp) {
+  const std::string path = temp / "pipe";
+  EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+  return path;
+}
+
+// A sparse file: its size costs no disk.
+std::string fileOfSize(const TempFolder& temp, std::size_t size) {
+  const std::string path = temp / "large.txt";
+  writeBytes(path, "");
+  std::filesystem::resize_file(path, size);
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedReads,
+    testing::Values(
+        RefusedRead{"a named pipe without a writer", pipeIn, textFileNotOpened, EINVAL, "not a regular file"},
+        RefusedRead{"a device that never ends", [](const TempFolder&) { return std::string("/dev/zero"); },
+                    textFileNotOpened, EINVAL, "not a regular file"},
+        RefusedRead{"a folder", [](const TempFolder& temp) { std::filesystem::create_directory(temp / "f"); return temp / "f"; },
+                    textFileNotOpened, EISDIR, "Is a directory"},
+        RefusedRead{"a missing file", [](const TempFolder& temp) { return temp / "missing.txt"; }, textFileNotOpened, ENOENT,
+                    "No such file or directory"},
+        RefusedRead{"a file one byte beyond the limit",
+                    [](const TempFolder& temp) { return fileOfSize(temp, textFileReadLimit + 1); }, textFileFailed, EFBIG,
+                    "larger than 64 MB"}),
+    caseNumber<RefusedRead>);
+
+TEST(TextFiles, FilesWithoutASizeOfTheirOwnAreReadToTheirEnd) {
+  // The kernel's files report size 0 and still have lines.
+  int status = -1;
+  const std::string text = readTextFile("//proc/self/status", status);
+  EXPECT_EQ(status, textFileDone);
+  EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
+}
+
+struct FailedWrite {
+  const char* what;
+  std::function<std::string(const TempFolder&)> path;
+  int status;
+  int code;
+  const char* reason;
+};
+
+class FailedWrites : public testing::TestWithParam<FailedWrite> {};
+
+TEST_P(FailedWrites, EndAtOnceWithTheError) {
+  const FailedWrite& c = GetParam();
+  TempFolder temp;
+  const std::string path = c.path(temp);
+  int status = -1;
+  TextFileError error;
+  const bool inTime = finishesWithoutWaiting([&] { writeTextFile(dialogPath(path), "text", status, &error); },
+                                             path, O_RDONLY);
+  ASSERT_TRUE(inTime) << c.what << ": the write waited";
+  EXPECT_EQ(status, c.status) << c.what;
+  EXPECT_EQ(error.code, c.code) << c.what;
+  EXPECT_EQ(error.message, "Cannot write " + path + ": " + c.reason) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWrites,
+    testing::Values(
+        FailedWrite{"a named pipe without a reader", pipeIn, textFileNotOpened, ENXIO, "No such device or address"},
+        FailedWrite{"a folder", [](const TempFolder& temp) { std::filesystem::create_directory(temp / "f"); return temp / "f"; },
+                    textFileNotOpened, EISDIR, "Is a directory"},
+        FailedWrite{"a missing folder", [](const TempFolder& temp) { return temp / "no/such/a.txt"; }, textFileNotOpened,
+                    ENOENT, "No such file or directory"},
+        FailedWrite{"a full disk", [](const TempFolder&) { return std::string("/dev/full"); }, textFileFailed, ENOSPC,
+                    "No space left on device"}),
+    caseNumber<FailedWrite>);
 
 }  // namespace

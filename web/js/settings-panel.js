@@ -44,8 +44,12 @@
         return;
       }
       const text = Zelvo.prefs.exportText();
-      host.call('writeFile', path, text);
-      // Writing reports nothing: reading the file back is the only proof.
+      const written = host.call('writeFile', path, text);
+      if (!written.ok) {
+        message('The settings could not be written to ' + shownPath(path) + ': ' + written.error, true);
+        return;
+      }
+      // Reading the file back proves it holds the text.
       const back = host.value('readFile', '', path);
       if (String(back).replace(/\r\n/g, '\n') === text) message('Settings exported to ' + shownPath(path) + '.', false);
       else message('The settings could not be written to ' + shownPath(path) + '.', true);
@@ -72,7 +76,12 @@
         message('Import cancelled.', false);
         return;
       }
-      const text = String(host.value('readFile', '', path));
+      const read = host.call('readFile', path);
+      if (!read.ok) {
+        message('Not imported: ' + shownPath(path) + ' could not be read: ' + read.error + '. Your settings are unchanged.', true);
+        return;
+      }
+      const text = String(read.value);
       if (text.trim() === '') {
         message('Not imported: ' + shownPath(path) + ' is empty or could not be read. Your settings are unchanged.', true);
         return;

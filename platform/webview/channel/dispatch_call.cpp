@@ -40,7 +40,9 @@ class Arguments {
 };
 
 nlohmann::json failure(HRESULT hr, const EXCEPINFO& exception) {
-  nlohmann::json reply{{"ok", false}, {"error", hresultText(hr)}};
+  // An exception the object raised names its own code; the page sees that one.
+  const HRESULT shown = hr == DISP_E_EXCEPTION && FAILED(exception.scode) ? exception.scode : hr;
+  nlohmann::json reply{{"ok", false}, {"error", hresultText(shown)}};
   if (exception.bstrDescription) {
     reply["message"] = utf16ToUtf8(std::u16string_view(exception.bstrDescription, SysStringLen(exception.bstrDescription)));
   }

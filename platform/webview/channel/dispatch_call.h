@@ -7,7 +7,9 @@
 // "message": description}. "get" of an unknown name gives kind "none"; of a
 // method kind "method"; of a property that needs an index kind "indexed";
 // otherwise kind "value" with the property's value. "value" is missing when
-// the result is empty (the page sees undefined).
+// the result is empty (the page sees undefined). An exception the object
+// raises (DISP_E_EXCEPTION) gives its own code as "error" and its
+// description as "message".
 #pragma once
 
 #include <nlohmann/json.hpp>
