@@ -2,8 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include <sstream>
-
+#include "platform/screen/file_filter.h"
 #include "platform/window/file_dialogs.h"
 #include "platform/window/message_box.h"
 
@@ -21,13 +20,7 @@ int showMessageBox(const MessageBoxRequest& request) {
 }
 
 void addFilter(GtkFileChooser* chooser, const std::string& name, const std::string& patterns) {
-  GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, name.c_str());
-  std::stringstream list(patterns);
-  for (std::string pattern; std::getline(list, pattern, ';');) {
-    if (!pattern.empty()) gtk_file_filter_add_pattern(filter, pattern.c_str());
-  }
-  gtk_file_chooser_add_filter(chooser, filter);
+  gtk_file_chooser_add_filter(chooser, makeFileFilter(name, patterns));
 }
 
 std::optional<std::string> showFileDialog(const FileDialogRequest& request) {
