@@ -17,10 +17,7 @@ bash scripts/build.sh build
 ctest --test-dir build -j2 --output-on-failure
 
 echo "== developer build: the program alone and its end-to-end test"
-mkdir -p build-dev
-cmake -S . -B build-dev -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_DEVELOPER_BUILD=ON \
-  > build-dev/configure.log 2>&1 || { cat build-dev/configure.log; exit 1; }
-cmake --build build-dev -j2 --target zelvo
+ZELVO_BUILD_TARGET=zelvo bash scripts/build.sh build-dev -DZELVO_DEVELOPER_BUILD=ON
 ctest --test-dir build-dev -R '^e2e_developer_build$' --output-on-failure
 
 echo "== AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer"
