@@ -111,6 +111,7 @@ class Mirror : public WindowObserver {
 };
 
 Mirror* mirror = nullptr;
+std::uint64_t paints = 0;
 
 gboolean runPendingSync(gpointer) {
   mirror->syncPending();
@@ -161,6 +162,7 @@ void Mirror::syncPending() {
 // --- painting -------------------------------------------------------------
 
 void Mirror::paint(TopLevel& top, cairo_t* cr) {
+  ++paints;
   // The window layer's pixels are the device's: paint in them.
   const int scale = std::max(gtk_widget_get_scale_factor(top.canvas), 1);
   cairo_save(cr);
@@ -509,6 +511,8 @@ void Mirror::watchSurfaces(HWND top) {
 }  // namespace
 
 GtkWidget* nativeHostFor(HWND hwnd) { return mirror ? mirror->overlayOf(hwnd) : nullptr; }
+
+std::uint64_t canvasPaints() { return paints; }
 
 void present(HWND hwnd) {
   GtkWidget* host = nativeHostFor(hwnd);

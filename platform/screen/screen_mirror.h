@@ -3,6 +3,8 @@
 // input and window-manager events come back as window messages.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/abi/win_types.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -18,6 +20,10 @@ bool attach();
 // Keys reach such a widget when it has the focus; the window's own key
 // messages come only while the canvas has it.
 GtkWidget* nativeHostFor(HWND hwnd);
+
+// Paints of window canvases so far: lets tests see that frames shown from
+// beneath a window need none.
+std::uint64_t canvasPaints();
 
 // Brings hwnd's top-level window to the front and gives it the focus, out
 // of a minimised state too, as far as the window manager allows.

@@ -1,6 +1,11 @@
 #include "platform/video/video_surface.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+constexpr std::size_t kSpareBlocks = 2;
+}
 
 std::uint8_t* VideoSurface::beginFrame(int width, int height, std::size_t stride) {
   // Only the writer touches back_, so no lock is needed to fill it.
@@ -8,15 +13,26 @@ std::uint8_t* VideoSurface::beginFrame(int width, int height, std::size_t stride
   back_.info.height = height;
   back_.info.stride = stride;
   const std::size_t needed = stride * static_cast<std::size_t>(height > 0 ? height : 0);
-  // A borrowed block may still be being read: the writer moves to its spare
+  // A borrowed block may still be being read: the writer moves to a spare
   // block, or to a new one.
   auto borrowed = [](const std::shared_ptr<Block>& b) {
     return b && b->borrowers.load(std::memory_order_acquire) > 0;
   };
-  if (borrowed(back_.block)) std::swap(back_.block, spare_);
-  if (!back_.block || borrowed(back_.block) || back_.block->memory.size() < needed) {
-    back_.block.reset();  // the old block goes before the new one is made
-    back_.block = std::make_shared<Block>(needed);
+  auto fits = [needed](const std::shared_ptr<Block>& b) { return b && b->memory.size() >= needed; };
+  if (!fits(back_.block) || borrowed(back_.block)) {
+    // Spares that can no longer hold a frame go; the one given up here stays
+    // a spare while it fits.
+    std::erase_if(spares_, [&](const std::shared_ptr<Block>& b) { return !fits(b); });
+    auto free = std::find_if(spares_.begin(), spares_.end(), [&](const auto& b) { return !borrowed(b); });
+    std::shared_ptr<Block> next;
+    if (free != spares_.end()) {
+      next = std::move(*free);
+      spares_.erase(free);
+    }
+    if (fits(back_.block)) spares_.push_back(std::move(back_.block));
+    back_.block.reset();
+    if (spares_.size() > kSpareBlocks) spares_.erase(spares_.begin());  // the longest borrowed
+    back_.block = next ? std::move(next) : std::make_shared<Block>(needed);  // the old block went first
   }
   back_.info.sharedId = back_.block->memory.sharedId();
   back_.info.memorySerial = back_.block->memory.serial();

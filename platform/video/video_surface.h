@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/video/frame_memory.h"
 
@@ -72,7 +73,10 @@ class VideoSurface {
   mutable std::mutex mutex_;
   Buffer front_;
   Buffer back_;
-  std::shared_ptr<Block> spare_;  // writer only: memory to switch to while back_'s is borrowed
+  // Writer only: memory to switch to while back_'s is borrowed. A display
+  // server may hold two frames at once (the one it shows and the one it is
+  // given), so a few are kept rather than made anew.
+  std::vector<std::shared_ptr<Block>> spares_;
   float scale_ = 0.0f;
   std::uint64_t published_ = 0;
   std::function<void()> listener_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <thread>
 
@@ -56,6 +57,24 @@ TEST(VideoSurface, BorrowedFrameIsNeverDrawnIntoAndThreeBlocksServe) {
     EXPECT_TRUE(std::all_of(p, p + 8 * 4 * 4, [&](std::uint8_t b) { return b == shown; })) << round;
   }
   EXPECT_LE(blocks.size(), 3u) << "the writer takes new memory only while its own is borrowed";
+}
+
+// A compositor may hold the frame it shows, the one it was just given and,
+// until its answer for the one before arrives, that one too: the writer goes
+// on with memory it already has instead of making new for every frame.
+TEST(VideoSurface, ThreeFramesHeldAtOnceNeedNoNewMemory) {
+  VideoSurface surface;
+  std::set<std::uint64_t> blocks;
+  std::deque<VideoSurface::BorrowedFrame> held;
+  std::uint8_t value = 0;
+  for (int round = 0; round < 50; ++round) {
+    publishFilled(surface, 8, 4, ++value);
+    held.push_back(surface.borrowLatestFrame());
+    blocks.insert(held.back().info.memorySerial);
+    if (held.size() > 3) held.pop_front();
+    EXPECT_EQ(held.front().memory->bytes()[0], static_cast<std::uint8_t>(value + 1 - held.size())) << round;
+  }
+  EXPECT_LE(blocks.size(), 4u) << "three held and one to draw into";
 }
 
 TEST(VideoSurface, LargeFramesLiveInSharedMemory) {
