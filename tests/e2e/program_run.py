@@ -112,6 +112,11 @@ class ProgramRun:
         except (OSError, ValueError):
             return None
 
+    def latest_field(self, name, field):
+        """A field of the page's latest report under name, or None while there is none (the page may be
+        writing the report again at the moment it is read)."""
+        return (self.latest(name) or {}).get(field)
+
     def tell(self, name):
         """Writes the word the page waits for with harness.told(name)."""
         with open(os.path.join(self.results, name + ".txt"), "w") as f:

@@ -85,7 +85,7 @@ class ScreenTest(unittest.TestCase):
         window = run.main_window()
         wait_until(lambda: edges_at(run.window_picture(window), pip), "the picture-in-picture video", timeout=60)
         run.tell("key0")
-        wait_until(lambda: run.latest("size")["inner"] == [1280, 800], "full screen")
+        wait_until(lambda: run.latest_field("size", "inner") == [1280, 800], "full screen")
         x, y, w, h = pip
 
         def fitted_in_place():

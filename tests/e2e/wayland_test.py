@@ -86,7 +86,8 @@ class WaylandTest(unittest.TestCase):
                 width, height = output_size(run.x)
                 self.assertEqual((width, height), (OUTPUT[0] * scale, OUTPUT[1] * scale))
                 run.tell("key0")
-                wait_until(lambda: [v * scale for v in run.latest("size")["inner"]] == [width, height], "full screen")
+                wait_until(lambda: [v * scale for v in run.latest_field("size", "inner") or []] == [width, height],
+                           "full screen")
                 corner = 24 * scale
 
                 def page_fills_output():
@@ -95,7 +96,7 @@ class WaylandTest(unittest.TestCase):
                             picture.box_of(VIOLET) == (40 * scale, 30 * scale, 160 * scale, 110 * scale))
                 wait_until(page_fills_output, "the page over the whole output", timeout=60)
                 run.tell("key1")
-                wait_until(lambda: run.latest("size")["inner"] == placed["inner"], "the window's size back")
+                wait_until(lambda: run.latest_field("size", "inner") == placed["inner"], "the window's size back")
 
                 def page_at_its_size():
                     picture = run.x.screenshot()
