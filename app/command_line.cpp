@@ -7,9 +7,11 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 
-const CommandLineOption* findOption(const std::vector<CommandLineOption>& options, std::string_view name) {
-  const auto it = std::find_if(options.begin(), options.end(),
-                               [name](const CommandLineOption& option) { return option.name == name; });
+const CommandLineOption* findOption(const std::vector<CommandLineOption>& options,
+                                    std::string_view name) {
+  const auto it =
+      std::find_if(options.begin(), options.end(),
+                   [name](const CommandLineOption& option) { return option.name == name; });
   return it == options.end() ? nullptr : &*it;
 }
 
@@ -71,7 +73,8 @@ std::string commandLineHelp(const std::vector<CommandLineOption>& options) {
     heads.push_back(std::move(head));
   }
   for (std::size_t i = 0; i < options.size(); ++i) {
-    text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') + std::string(options[i].help) + "\n";
+    text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') +
+            std::string(options[i].help) + "\n";
   }
   return text;
 }
@@ -93,6 +96,7 @@ int runCommandLine(int argc, char** argv, CommandLine* commandLine) {
     case CommandLine::Outcome::Error:
       break;
   }
-  std::fprintf(stderr, "zelvo: %s\nTry 'zelvo --help' for the options.\n", commandLine->error.c_str());
+  std::fprintf(stderr, "zelvo: %s\nTry 'zelvo --help' for the options.\n",
+               commandLine->error.c_str());
   return kUsageExitCode;
 }

@@ -27,8 +27,10 @@ class ShellMediaShell final : public desktop::MediaShell {
     if (!player) return now;
     now.address = mediaAddress(*player);
     // mpv calls itself playing while it idles without a file: nothing plays without media.
-    now.playback = now.address.empty() ? desktop::Playback::Stopped : playbackOf(player->getState());
-    if (now.playback == desktop::Playback::Playing && enginePaused(*player)) now.playback = desktop::Playback::Paused;
+    now.playback =
+        now.address.empty() ? desktop::Playback::Stopped : playbackOf(player->getState());
+    if (now.playback == desktop::Playback::Playing && enginePaused(*player))
+      now.playback = desktop::Playback::Paused;
     now.title = mediaTitle(*player);
     now.durationMicros = std::int64_t{player->getDuration()} * timeUnitMicros(*player);
     if (now.durationMicros < 0) now.durationMicros = 0;
@@ -63,7 +65,8 @@ class ShellMediaShell final : public desktop::MediaShell {
   }
 
   void setVolume(double volume) override {
-    if (Player_WebWiew* player = mainPlayer()) player->setVolume(static_cast<std::int32_t>(std::lround(volume * 100)));
+    if (Player_WebWiew* player = mainPlayer())
+      player->setVolume(static_cast<std::int32_t>(std::lround(volume * 100)));
   }
 
   void raise() override { platform::screen::present(shell().mainWindow); }
@@ -77,7 +80,9 @@ class ShellMediaShell final : public desktop::MediaShell {
   }
 
  private:
-  static Player_WebWiew* mainPlayer() { return shell().players ? shell().players->mainPlayer() : nullptr; }
+  static Player_WebWiew* mainPlayer() {
+    return shell().players ? shell().players->mainPlayer() : nullptr;
+  }
 };
 
 struct Link {

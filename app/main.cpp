@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   // --help, --version and mistakes end here, before any display is opened.
   CommandLine commandLine;
   if (const int exitCode = runCommandLine(argc, argv, &commandLine); exitCode >= 0) return exitCode;
-  if (const auto given = commandLine.values.find("--start-address"); given != commandLine.values.end()) {
+  if (const auto given = commandLine.values.find("--start-address");
+      given != commandLine.values.end()) {
     if (const int exitCode = takeStartAddressOption(given->second); exitCode >= 0) return exitCode;
   }
   // The window's application id (Wayland) and class (X11), by which the
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   // stream would keep the process (and its window) alive for as long as the
   // stall lasts, and its threads must not meet the process's own clean-up.
   if (enginesStillStopping()) {
-    std::fputs("An engine is still stopping a stalled stream; ending without waiting for it.\n", stderr);
+    std::fputs("An engine is still stopping a stalled stream; ending without waiting for it.\n",
+               stderr);
     std::fflush(nullptr);
     std::_Exit(exitCode);
   }

@@ -49,8 +49,9 @@ Players::Players(HWND mainWindow, std::u16string engineSetting, ScriptCallback n
     : vlcMain_(makePlayer<VlcPlayer>(mainWindow, u"", notify)),
       mpvMain_(makePlayer<MPVPlayer>(mainWindow, u"", notify)),
       activeEngineName_(std::move(engineSetting)) {
-  pipWindow_ = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_CLIPCHILDREN | SS_ETCHEDFRAME, 10, 10, 200,
-                               100, mainWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+  pipWindow_ =
+      CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_CLIPCHILDREN | SS_ETCHEDFRAME, 10, 10,
+                      200, 100, mainWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
   vlcPip_ = makePlayer<VlcPlayer>(pipWindow_, u"_pip", notify);
   mpvPip_ = makePlayer<MPVPlayer>(pipWindow_, u"_pip", notify);
   if (activeEngineName_.empty() || activeEngineName_ == u"VLC") {
@@ -81,7 +82,9 @@ Players::~Players() {
   if (IsWindow(pipWindow_)) DestroyWindow(pipWindow_);
 }
 
-bool enginesStillStopping() { return !VlcRetirements::waitForProcess(std::chrono::steady_clock::now()); }
+bool enginesStillStopping() {
+  return !VlcRetirements::waitForProcess(std::chrono::steady_clock::now());
+}
 
 std::string Players::engineWindowClass() const { return active_.main->getName(); }
 

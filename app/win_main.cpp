@@ -59,9 +59,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
     MessageBoxA(nullptr, "Call to RegisterClassEx failed!", kTourCaption, 0);
     return 1;
   }
-  HWND window = CreateWindowExA(0, "DesktopApp", "Zelvo for Windows", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 1200, 900, nullptr, nullptr, instance,
-                                nullptr);
+  HWND window =
+      CreateWindowExA(0, "DesktopApp", "Zelvo for Windows", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, 1200, 900, nullptr, nullptr, instance, nullptr);
   if (!window) {
     MessageBoxA(nullptr, "Call to CreateWindow failed!", kTourCaption, 0);
     return 1;

@@ -17,8 +17,8 @@ class CallbackReference {
   CallbackReference& operator=(const CallbackReference&) = delete;
 
   void call(DISPPARAMS* params, VARIANT* result) const {
-    callback_->Invoke(DISPID_UNKNOWN, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, params, result,
-                      nullptr, nullptr);
+    callback_->Invoke(DISPID_UNKNOWN, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, params,
+                      result, nullptr, nullptr);
   }
 
  private:

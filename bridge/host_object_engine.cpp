@@ -42,7 +42,8 @@ BOOL findEngineVideoWindow(HWND child, LPARAM out) {
   // Our engines make their video windows when they are set up, not when a
   // picture starts, so the picture-in-picture player's one is always there too.
   if (GetParent(child) == search.pipWindow) return TRUE;
-  if (std::strncmp(className, engineWindowClass.c_str(), engineWindowClass.size()) != 0) return TRUE;
+  if (std::strncmp(className, engineWindowClass.c_str(), engineWindowClass.size()) != 0)
+    return TRUE;
   search.found = child;
   return FALSE;
 }

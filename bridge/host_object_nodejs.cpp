@@ -10,7 +10,10 @@ constexpr const char* kReportSource = "HostObjectNodeJsImpl";
 }
 
 HostObjectNodeJs::HostObjectNodeJs(TaskPoster runOnWindowThread, ShellAccess& shell)
-    : shell_(shell), active_(shell.activePair()), sampleText_(u"Example Property String Value"), runOnWindowThread_(std::move(runOnWindowThread)) {}
+    : shell_(shell),
+      active_(shell.activePair()),
+      sampleText_(u"Example Property String Value"),
+      runOnWindowThread_(std::move(runOnWindowThread)) {}
 
 HostObjectNodeJs::~HostObjectNodeJs() {
   if (typeLibrary_) typeLibrary_->Release();
@@ -59,7 +62,8 @@ HRESULT HostObjectNodeJs::GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) {
   return typeLibrary_->GetTypeInfoOfGuid(IID_IHostObjectNodeJs, typeInfo);
 }
 
-HRESULT HostObjectNodeJs::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) {
+HRESULT HostObjectNodeJs::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale,
+                                        DISPID* ids) {
   ITypeInfo* typeInfo = nullptr;
   const HRESULT hr = GetTypeInfo(0, locale, &typeInfo);
   if (FAILED(hr)) return logFailure(hr, kReportSource, __LINE__);
@@ -82,7 +86,8 @@ HRESULT HostObjectNodeJs::Invoke(DISPID id, REFIID, LCID locale, WORD flags, DIS
   // scode, the sentence as the description.
   *exception = EXCEPINFO{};
   exception->bstrSource = SysAllocString(u"nodeJs");
-  exception->bstrDescription = SysAllocStringLen(failureText_.data(), static_cast<UINT>(failureText_.size()));
+  exception->bstrDescription =
+      SysAllocStringLen(failureText_.data(), static_cast<UINT>(failureText_.size()));
   exception->scode = outcome;
   failureText_.clear();
   return DISP_E_EXCEPTION;

@@ -127,7 +127,8 @@ HRESULT HostObjectNodeJs::hidePip() {
 }
 
 HRESULT HostObjectNodeJs::movePip(INT x, INT y, INT width, INT height) {
-  SetWindowPos(pipPlayer()->videoWindow, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(pipPlayer()->videoWindow, nullptr, x, y, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   return S_OK;
 }
 

@@ -18,16 +18,22 @@ namespace {
 HRESULT fileErrorResult(int code) {
   switch (code) {
     case ENOENT:
-    case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    case ENOTDIR:
+      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return E_ACCESSDENIED;
+    case EISDIR:
+      return E_ACCESSDENIED;
     case ENOSPC:
-    case EDQUOT: return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
-    case EFBIG: return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
-    case EINVAL: return E_INVALIDARG;
-    default: return E_FAIL;
+    case EDQUOT:
+      return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    case EFBIG:
+      return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    case EINVAL:
+      return E_INVALIDARG;
+    default:
+      return E_FAIL;
   }
 }
 }  // namespace
@@ -45,7 +51,8 @@ HRESULT HostObjectNodeJs::quitApp() {
 
 HRESULT HostObjectNodeJs::writeFile(BSTR path, BSTR text) {
   const std::string file = bstrWholeToUtf8(path);
-  if (file.find('\0') != std::string::npos) return fail(E_INVALIDARG, "The path holds a zero character");
+  if (file.find('\0') != std::string::npos)
+    return fail(E_INVALIDARG, "The path holds a zero character");
   int status = textFileDone;
   TextFileError error;
   writeTextFile(file, bstrWholeToUtf8(text), status, &error);
@@ -54,12 +61,14 @@ HRESULT HostObjectNodeJs::writeFile(BSTR path, BSTR text) {
 
 HRESULT HostObjectNodeJs::readFile(BSTR path, BSTR* result) {
   const std::string file = bstrWholeToUtf8(path);
-  if (file.find('\0') != std::string::npos) return fail(E_INVALIDARG, "The path holds a zero character");
+  if (file.find('\0') != std::string::npos)
+    return fail(E_INVALIDARG, "The path holds a zero character");
   int status = textFileDone;
   TextFileError error;
   const std::string text = readTextFile(file, status, &error);
   // A file that is not there reads as empty: pages look for their optional files this way.
-  if (status != textFileDone && error.code != ENOENT) return fail(fileErrorResult(error.code), error.message);
+  if (status != textFileDone && error.code != ENOENT)
+    return fail(fileErrorResult(error.code), error.message);
   *result = narrowToWholeBstr(text);
   return *result ? S_OK : E_OUTOFMEMORY;
 }
@@ -83,7 +92,8 @@ HRESULT HostObjectNodeJs::getVersionInfo(BSTR* result) {
   return S_OK;
 }
 
-HRESULT HostObjectNodeJs::MethodWithParametersAndReturnValue(BSTR stringParameter, INT integerParameter,
+HRESULT HostObjectNodeJs::MethodWithParametersAndReturnValue(BSTR stringParameter,
+                                                             INT integerParameter,
                                                              BSTR* stringResult) {
   const std::u16string text = u"MethodWithParametersAndReturnValue(" + bstrText(stringParameter) +
                               u", " + platform::utf8ToUtf16(std::to_string(integerParameter)) +
@@ -104,7 +114,8 @@ HRESULT HostObjectNodeJs::put_sampleText(BSTR stringValue) {
 
 HRESULT HostObjectNodeJs::get_sampleIndexedText(INT index, BSTR* stringResult) {
   const std::u16string& value = sampleTexts_[index];  // an absent index now exists, empty
-  *stringResult = wideToBstr(u"[" + platform::utf8ToUtf16(std::to_string(index)) + u"] is " + value + u".");
+  *stringResult =
+      wideToBstr(u"[" + platform::utf8ToUtf16(std::to_string(index)) + u"] is " + value + u".");
   return S_OK;
 }
 

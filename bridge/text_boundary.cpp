@@ -11,7 +11,8 @@ std::u16string bstrText(BSTR text) {
 std::string bstrToUtf8(BSTR text) { return platform::utf16ToUtf8(bstrText(text)); }
 
 std::string bstrWholeToUtf8(BSTR text) {
-  return text ? platform::utf16ToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
+  return text ? platform::utf16ToUtf8(std::u16string_view(text, SysStringLen(text)))
+              : std::string();
 }
 
 BSTR narrowToWholeBstr(std::string_view text) {

@@ -1,6 +1,5 @@
 #include "desktop/desktop_integration.h"
 
-
 #include "desktop/application_id.h"
 #include "desktop/idle_inhibitor.h"
 #include "desktop/mpris_service.h"
@@ -29,7 +28,8 @@ void DesktopIntegration::start() {
     const auto alive = self.lock();
     if (!alive || !*alive) return;
     if (!connection) {
-      g_message("no D-Bus session bus (%s); media keys and screen saver inhibition are off", failure.c_str());
+      g_message("no D-Bus session bus (%s); media keys and screen saver inhibition are off",
+                failure.c_str());
       return;
     }
     (*alive)->connected(connection);
@@ -40,9 +40,9 @@ void DesktopIntegration::connected(GDBusConnection* connection) {
   inhibitor_ = std::make_unique<IdleInhibitor>(connection, kApplicationId, kInhibitReason);
   // Whatever reads the player (a notification, the timer, a client on the
   // bus) also decides the inhibition, so the two never disagree.
-  mpris_ = std::make_unique<MprisService>(connection, shell_, kPlayerName, [this](const NowPlaying& now) {
-    inhibitor_->hold(now.playback == Playback::Playing);
-  });
+  mpris_ = std::make_unique<MprisService>(
+      connection, shell_, kPlayerName,
+      [this](const NowPlaying& now) { inhibitor_->hold(now.playback == Playback::Playing); });
   timer_ = g_timeout_add_seconds(
       1,
       [](gpointer data) -> gboolean {

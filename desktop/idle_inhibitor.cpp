@@ -17,7 +17,8 @@ constexpr int kCallTimeoutMs = 5000;
 
 }  // namespace
 
-IdleInhibitor::IdleInhibitor(GDBusConnection* connection, std::string applicationId, std::string reason)
+IdleInhibitor::IdleInhibitor(GDBusConnection* connection, std::string applicationId,
+                             std::string reason)
     : connection_(G_DBUS_CONNECTION(g_object_ref(connection))),
       applicationId_(std::move(applicationId)),
       reason_(std::move(reason)),
@@ -59,13 +60,15 @@ void IdleInhibitor::request() {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "reason", g_variant_new_string(reason_.c_str()));
-    g_dbus_connection_call(connection_, kPortalName, kPortalPath, "org.freedesktop.portal.Inhibit", "Inhibit",
-                           g_variant_new("(sua{sv})", "", kInhibitIdle, &options), G_VARIANT_TYPE("(o)"),
-                           G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable_, onReply, this);
+    g_dbus_connection_call(connection_, kPortalName, kPortalPath, "org.freedesktop.portal.Inhibit",
+                           "Inhibit", g_variant_new("(sua{sv})", "", kInhibitIdle, &options),
+                           G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+                           cancellable_, onReply, this);
   } else {
-    g_dbus_connection_call(connection_, kScreenSaverName, kScreenSaverPath, kScreenSaverName, "Inhibit",
-                           g_variant_new("(ss)", applicationId_.c_str(), reason_.c_str()), G_VARIANT_TYPE("(u)"),
-                           G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable_, onReply, this);
+    g_dbus_connection_call(
+        connection_, kScreenSaverName, kScreenSaverPath, kScreenSaverName, "Inhibit",
+        g_variant_new("(ss)", applicationId_.c_str(), reason_.c_str()), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable_, onReply, this);
   }
 }
 
@@ -73,13 +76,14 @@ void IdleInhibitor::release() {
   held_ = false;
   // No answer is awaited: there is nothing to do about a refused release.
   if (!portalHandle_.empty()) {
-    g_dbus_connection_call(connection_, kPortalName, portalHandle_.c_str(), "org.freedesktop.portal.Request",
-                           "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    g_dbus_connection_call(connection_, kPortalName, portalHandle_.c_str(),
+                           "org.freedesktop.portal.Request", "Close", nullptr, nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
     portalHandle_.clear();
   } else {
-    g_dbus_connection_call(connection_, kScreenSaverName, kScreenSaverPath, kScreenSaverName, "UnInhibit",
-                           g_variant_new("(u)", cookie_), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr,
-                           nullptr);
+    g_dbus_connection_call(connection_, kScreenSaverName, kScreenSaverPath, kScreenSaverName,
+                           "UnInhibit", g_variant_new("(u)", cookie_), nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
     cookie_ = 0;
   }
 }
@@ -113,7 +117,8 @@ void IdleInhibitor::requestAnswered(GVariant* reply, GError* error) {
     route_ = Route::ScreenSaver;
   } else {
     if (!failureTold_) {
-      g_message("the screen saver cannot be held off while a video plays: %s", error ? error->message : "no answer");
+      g_message("the screen saver cannot be held off while a video plays: %s",
+                error ? error->message : "no answer");
       failureTold_ = true;
     }
     refused_ = true;

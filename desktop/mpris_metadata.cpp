@@ -65,7 +65,8 @@ GVariant* metadata(const NowPlaying& now, std::uint64_t track) {
     gchar* title = g_utf8_make_valid(displayTitle(now).c_str(), -1);
     g_variant_builder_add(&builder, "{sv}", "xesam:title", g_variant_new_take_string(title));
     if (now.durationMicros > 0) {
-      g_variant_builder_add(&builder, "{sv}", "mpris:length", g_variant_new_int64(now.durationMicros));
+      g_variant_builder_add(&builder, "{sv}", "mpris:length",
+                            g_variant_new_int64(now.durationMicros));
     }
   }
   return g_variant_builder_end(&builder);

@@ -86,11 +86,11 @@ MprisService::MprisService(GDBusConnection* connection, MediaShell& shell, const
     return;
   }
   notePlaying(shell_.nowPlaying());
-  rootRegistration_ = g_dbus_connection_register_object(connection_, kObjectPath, node->interfaces[0], &table,
-                                                        this, nullptr, &error);
+  rootRegistration_ = g_dbus_connection_register_object(
+      connection_, kObjectPath, node->interfaces[0], &table, this, nullptr, &error);
   if (rootRegistration_) {
-    playerRegistration_ = g_dbus_connection_register_object(connection_, kObjectPath, node->interfaces[1],
-                                                            &table, this, nullptr, &error);
+    playerRegistration_ = g_dbus_connection_register_object(
+        connection_, kObjectPath, node->interfaces[1], &table, this, nullptr, &error);
   }
   g_dbus_node_info_unref(node);
   if (!playerRegistration_) {
@@ -106,8 +106,9 @@ MprisService::~MprisService() {
   g_cancellable_cancel(cancellable_);
   g_object_unref(cancellable_);
   if (!ownedName_.empty()) {
-    g_dbus_connection_call(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "ReleaseName", g_variant_new("(s)", ownedName_.c_str()), nullptr,
+    g_dbus_connection_call(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus", "ReleaseName",
+                           g_variant_new("(s)", ownedName_.c_str()), nullptr,
                            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
   }
   if (playerRegistration_) g_dbus_connection_unregister_object(connection_, playerRegistration_);
@@ -119,8 +120,9 @@ MprisService::~MprisService() {
 // and a program that holds it already is not waited for.
 void MprisService::requestName(const std::string& name) {
   requestedName_ = name;
-  g_dbus_connection_call(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                         "RequestName", g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
+  g_dbus_connection_call(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         "org.freedesktop.DBus", "RequestName",
+                         g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
                          G_DBUS_CALL_FLAGS_NONE, -1, cancellable_, onNameRequested, this);
 }
 
@@ -148,8 +150,8 @@ void MprisService::nameRequested(GVariant* reply, GError* error) {
     requestName(primary + ".instance" + std::to_string(getpid()));
     return;
   }
-  g_warning("the media player name %s is not available on the session bus%s%s", requestedName_.c_str(),
-            error ? ": " : "", error ? error->message : "");
+  g_warning("the media player name %s is not available on the session bus%s%s",
+            requestedName_.c_str(), error ? ": " : "", error ? error->message : "");
 }
 
 void MprisService::notePlaying(const NowPlaying& now) {
@@ -166,7 +168,8 @@ NowPlaying MprisService::refresh() {
   GVariantBuilder changed;
   g_variant_builder_init(&changed, G_VARIANT_TYPE_VARDICT);
   if (now.playback != before.playback) {
-    g_variant_builder_add(&changed, "{sv}", "PlaybackStatus", g_variant_new_string(mpris::playbackStatus(now.playback)));
+    g_variant_builder_add(&changed, "{sv}", "PlaybackStatus",
+                          g_variant_new_string(mpris::playbackStatus(now.playback)));
   }
   if (!sameMetadata(now, before)) {
     g_variant_builder_add(&changed, "{sv}", "Metadata", mpris::metadata(now, track_));
@@ -184,19 +187,18 @@ NowPlaying MprisService::refresh() {
   GVariantBuilder invalidated;
   g_variant_builder_init(&invalidated, G_VARIANT_TYPE_STRING_ARRAY);
   GError* error = nullptr;
-  if (!g_dbus_connection_emit_signal(connection_, nullptr, kObjectPath, "org.freedesktop.DBus.Properties",
-                                     "PropertiesChanged",
-                                     g_variant_new("(sa{sv}as)", kPlayerInterface, &changed, &invalidated),
-                                     &error)) {
+  if (!g_dbus_connection_emit_signal(
+          connection_, nullptr, kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+          g_variant_new("(sa{sv}as)", kPlayerInterface, &changed, &invalidated), &error)) {
     g_warning("media player change not sent: %s", error->message);
     g_clear_error(&error);
   }
   return now;
 }
 
-void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                                const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
-                                gpointer data) {
+void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*,
+                                const gchar* interface, const gchar* method, GVariant* parameters,
+                                GDBusMethodInvocation* invocation, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
   const std::string name = method;
   const bool known = g_strcmp0(interface, kRootInterface) == 0 ? self->callRoot(name)
@@ -274,12 +276,14 @@ void MprisService::seekTo(std::int64_t position) {
   }
 }
 
-GVariant* MprisService::onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                                      const gchar* property, GError** error, gpointer data) {
+GVariant* MprisService::onGetProperty(GDBusConnection*, const gchar*, const gchar*,
+                                      const gchar* interface, const gchar* property, GError** error,
+                                      gpointer data) {
   auto* self = static_cast<MprisService*>(data);
   GVariant* value = g_strcmp0(interface, kRootInterface) == 0 ? self->rootProperty(property)
                                                               : self->playerProperty(property);
-  if (!value) g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", property);
+  if (!value)
+    g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", property);
   return value;
 }
 
@@ -304,7 +308,8 @@ GVariant* MprisService::playerProperty(const std::string& property) {
   // A read tells the bus of any change it finds first, so that what one
   // client reads and what the others were told agree.
   const NowPlaying now = refresh();
-  if (property == "PlaybackStatus") return g_variant_new_string(mpris::playbackStatus(now.playback));
+  if (property == "PlaybackStatus")
+    return g_variant_new_string(mpris::playbackStatus(now.playback));
   if (property == "Metadata") return mpris::metadata(now, track_);
   if (property == "Volume") return g_variant_new_double(now.volume);
   if (property == "CanPlay" || property == "CanPause") return g_variant_new_boolean(hasMedia(now));
@@ -312,8 +317,9 @@ GVariant* MprisService::playerProperty(const std::string& property) {
   return nullptr;
 }
 
-gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                                     const gchar* property, GVariant* value, GError** error, gpointer data) {
+gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar*,
+                                     const gchar* interface, const gchar* property, GVariant* value,
+                                     GError** error, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
   if (g_strcmp0(interface, kPlayerInterface) == 0 && g_strcmp0(property, "Volume") == 0) {
     self->shell_.setVolume(std::max(0.0, g_variant_get_double(value)));
@@ -324,7 +330,8 @@ gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar
     // Only the normal rate exists; other rates are ignored, as players without rates do.
     return TRUE;
   }
-  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_PROPERTY_READ_ONLY, "%s cannot be written", property);
+  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_PROPERTY_READ_ONLY, "%s cannot be written",
+              property);
   return FALSE;
 }
 

@@ -35,13 +35,15 @@ class MprisService {
   const std::string& busName() const { return ownedName_; }
 
  private:
-  static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar* path, const gchar* interface,
-                           const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
-                           gpointer self);
+  static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar* path,
+                           const gchar* interface, const gchar* method, GVariant* parameters,
+                           GDBusMethodInvocation* invocation, gpointer self);
   static GVariant* onGetProperty(GDBusConnection*, const gchar* sender, const gchar* path,
-                                 const gchar* interface, const gchar* property, GError** error, gpointer self);
-  static gboolean onSetProperty(GDBusConnection*, const gchar* sender, const gchar* path, const gchar* interface,
-                                const gchar* property, GVariant* value, GError** error, gpointer self);
+                                 const gchar* interface, const gchar* property, GError** error,
+                                 gpointer self);
+  static gboolean onSetProperty(GDBusConnection*, const gchar* sender, const gchar* path,
+                                const gchar* interface, const gchar* property, GVariant* value,
+                                GError** error, gpointer self);
   static void onNameRequested(GObject* source, GAsyncResult* result, gpointer self);
 
   void requestName(const std::string& name);

@@ -8,11 +8,12 @@
 namespace desktop {
 
 std::string sessionBusAddress() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+    return address;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!runtime || !*runtime) return {};
   const std::string socket = std::string(runtime) + "/bus";
-  struct stat info{};
+  struct stat info {};
   if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
   gchar* escaped = g_dbus_address_escape_value(socket.c_str());
   std::string address = std::string("unix:path=") + escaped;

@@ -24,10 +24,14 @@ std::atomic<long> logCount{0};
 
 long nextCount(FailureType type) {
   switch (type) {
-    case FailureType::Exception: return ++exceptionCount;
-    case FailureType::Return: return ++returnCount;
-    case FailureType::Log: return ++logCount;
-    case FailureType::FailFast: return 1;
+    case FailureType::Exception:
+      return ++exceptionCount;
+    case FailureType::Return:
+      return ++returnCount;
+    case FailureType::Log:
+      return ++logCount;
+    case FailureType::FailFast:
+      return 1;
   }
   return 1;
 }
@@ -86,10 +90,14 @@ std::u16string errorText(HRESULT code) {
 const char* failureTypeName(FailureType type, HRESULT code) {
   const bool nt = (static_cast<std::uint32_t>(code) & FACILITY_NT_BIT) != 0;
   switch (type) {
-    case FailureType::Exception: return "Exception";
-    case FailureType::Return: return nt ? "ReturnNt" : "ReturnHr";
-    case FailureType::Log: return nt ? "LogNt" : "LogHr";
-    case FailureType::FailFast: return "FailFast";
+    case FailureType::Exception:
+      return "Exception";
+    case FailureType::Return:
+      return nt ? "ReturnNt" : "ReturnHr";
+    case FailureType::Log:
+      return nt ? "LogNt" : "LogHr";
+    case FailureType::FailFast:
+      return "FailFast";
   }
   return "";
 }

@@ -15,7 +15,8 @@ using SourcePlace = std::source_location;
 // of (the fuzz build uses clang 14); the same three facts, from the builtins
 // it has.
 struct SourcePlace {
-  static constexpr SourcePlace current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+  static constexpr SourcePlace current(const char* file = __builtin_FILE(),
+                                       unsigned line = __builtin_LINE(),
                                        const char* function = __builtin_FUNCTION()) noexcept {
     SourcePlace place;
     place.file_ = file;
@@ -47,8 +48,8 @@ class ResultException : public std::exception {
 
 // Reports the failure ("Exception", at the caller's source place) and throws
 // a ResultException carrying hr.
-[[noreturn, gnu::noinline]] void throwFailure(
-    HRESULT hr, SourcePlace where = SourcePlace::current());
+[[noreturn, gnu::noinline]] void throwFailure(HRESULT hr,
+                                              SourcePlace where = SourcePlace::current());
 
 // throwFailure when hr is negative; returns otherwise.
 inline void throwIfFailed(HRESULT hr, SourcePlace where = SourcePlace::current()) {

@@ -10,8 +10,8 @@ namespace {
 std::string mpvText(MPVPlayer& player, const char* property) {
   if (!player.mpvHandle) return {};
   char* value = nullptr;
-  if (checkMpv(mpv_get_property(player.mpvHandle, property, MPV_FORMAT_STRING, &value), "mpv_get_property", property,
-               EngineFailure::ordinary) < 0) {
+  if (checkMpv(mpv_get_property(player.mpvHandle, property, MPV_FORMAT_STRING, &value),
+               "mpv_get_property", property, EngineFailure::ordinary) < 0) {
     return {};
   }
   std::string text = value ? value : "";
@@ -37,7 +37,8 @@ std::string vlcText(VlcPlayer& player, Read read, const char* call) {
 
 std::string mediaAddress(Player_WebWiew& player) {
   if (auto* mpv = dynamic_cast<MPVPlayer*>(&player)) return mpvText(*mpv, "path");
-  if (auto* vlc = dynamic_cast<VlcPlayer*>(&player)) return vlcText(*vlc, libvlc_media_get_mrl, "libvlc_media_get_mrl");
+  if (auto* vlc = dynamic_cast<VlcPlayer*>(&player))
+    return vlcText(*vlc, libvlc_media_get_mrl, "libvlc_media_get_mrl");
   return {};
 }
 
@@ -55,8 +56,8 @@ bool enginePaused(Player_WebWiew& player) {
   auto* mpv = dynamic_cast<MPVPlayer*>(&player);
   if (!mpv || !mpv->mpvHandle) return false;
   int paused = 0;
-  return checkMpv(mpv_get_property(mpv->mpvHandle, "pause", MPV_FORMAT_FLAG, &paused), "mpv_get_property", "pause",
-                  EngineFailure::ordinary) >= 0 &&
+  return checkMpv(mpv_get_property(mpv->mpvHandle, "pause", MPV_FORMAT_FLAG, &paused),
+                  "mpv_get_property", "pause", EngineFailure::ordinary) >= 0 &&
          paused != 0;
 }
 

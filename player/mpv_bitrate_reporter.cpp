@@ -19,8 +19,9 @@ void runMpvBitrateReporter(MPVPlayer& player) {
       continue;
     }
     std::int64_t bitsPerSecond = 0;
-    if (checkMpv(mpv_get_property(player.mpvHandle, "video-bitrate", MPV_FORMAT_INT64, &bitsPerSecond),
-                 "mpv_get_property", "video-bitrate", EngineFailure::ordinary) < 0) {
+    if (checkMpv(
+            mpv_get_property(player.mpvHandle, "video-bitrate", MPV_FORMAT_INT64, &bitsPerSecond),
+            "mpv_get_property", "video-bitrate", EngineFailure::ordinary) < 0) {
       continue;
     }
     player.notifyPage(notify::bitrate(mpvBitrateReportValue(bitsPerSecond)));

@@ -30,8 +30,7 @@ std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings) {
   std::vector<MpvOption> list = settings.options;
   if (settings.cacheMs == 0) settings.cacheMs = 1000;
   // Whole seconds, from the value read as unsigned.
-  const std::string seconds =
-      std::to_string(static_cast<std::uint32_t>(settings.cacheMs) / 1000u);
+  const std::string seconds = std::to_string(static_cast<std::uint32_t>(settings.cacheMs) / 1000u);
   list.emplace_back("demuxer-readahead-secs", seconds);
   list.emplace_back("cache-secs", seconds);
   list.emplace_back("hwdec", settings.hardwareDecoding ? "auto" : "no");

@@ -14,7 +14,8 @@ std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND w
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
   mpv_render_context* context = nullptr;
-  if (checkMpv(mpv_render_context_create(&context, core, params), "mpv_render_context_create") < 0) return nullptr;
+  if (checkMpv(mpv_render_context_create(&context, core, params), "mpv_render_context_create") < 0)
+    return nullptr;
   return std::unique_ptr<MpvRenderThread>(new MpvRenderThread(context, window, std::move(surface)));
 }
 
@@ -73,7 +74,8 @@ void MpvRenderThread::run() {
       clear = std::exchange(clearPending_, false);
       hidden = hidden_;
     }
-    if (update && (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME)) renderFrame(hidden);
+    if (update && (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME))
+      renderFrame(hidden);
     if (clear) surface_->clear();
   }
 }
@@ -97,12 +99,11 @@ void MpvRenderThread::renderFrame(bool hidden) {
   std::uint8_t* pixels = target.beginFrame(size[0], size[1], stride);
   char format[] = "bgr0";  // B, G, R, X bytes: the surface's pixel layout
   mpv_render_param params[] = {
-      {MPV_RENDER_PARAM_SW_SIZE, size},
-      {MPV_RENDER_PARAM_SW_FORMAT, format},
-      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-      {MPV_RENDER_PARAM_SW_POINTER, pixels},
+      {MPV_RENDER_PARAM_SW_SIZE, size},      {MPV_RENDER_PARAM_SW_FORMAT, format},
+      {MPV_RENDER_PARAM_SW_STRIDE, &stride}, {MPV_RENDER_PARAM_SW_POINTER, pixels},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  const bool drawn = checkMpv(mpv_render_context_render(context_, params), "mpv_render_context_render") >= 0;
+  const bool drawn =
+      checkMpv(mpv_render_context_render(context_, params), "mpv_render_context_render") >= 0;
   if (drawn && visible) surface_->publishFrame();
 }

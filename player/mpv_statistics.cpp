@@ -8,7 +8,8 @@
 namespace {
 // A figure the stream does not have is left out of the text: an ordinary answer.
 bool readProperty(mpv_handle* core, const char* name, mpv_format format, void* value) {
-  return checkMpv(mpv_get_property(core, name, format, value), "mpv_get_property", name, EngineFailure::ordinary) >= 0;
+  return checkMpv(mpv_get_property(core, name, format, value), "mpv_get_property", name,
+                  EngineFailure::ordinary) >= 0;
 }
 }  // namespace
 
@@ -34,7 +35,9 @@ std::optional<std::string> MpvCoreProperties::readString(const char* name) {
 
 namespace {
 
-std::string kbps(std::int64_t bitsPerSecond) { return std::to_string(bitsPerSecond / 1024) + " kbps"; }
+std::string kbps(std::int64_t bitsPerSecond) {
+  return std::to_string(bitsPerSecond / 1024) + " kbps";
+}
 
 void appendKbps(std::string& text, const char* label, std::optional<std::int64_t> value) {
   if (value) text += label + kbps(*value) + "\n";

@@ -15,10 +15,11 @@ std::string formatFixed(double value, int decimals) {
   // A double's exact expansion has at most 1074 decimals: more only adds zeros.
   const int precision = decimals < 0 ? 6 : std::min(decimals, 1100);
   std::vector<char> buffer(static_cast<std::size_t>(precision) + 320);
-  const auto [end, error] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, precision);
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                          std::chars_format::fixed, precision);
   if (error != std::errc{}) return {};
-  return std::string(buffer.data(), std::min(static_cast<std::size_t>(end - buffer.data()), kLimit));
+  return std::string(buffer.data(),
+                     std::min(static_cast<std::size_t>(end - buffer.data()), kLimit));
 }
 
 std::string cutAfterSecondDecimal(std::string text, std::size_t minDotPosition) {

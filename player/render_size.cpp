@@ -12,7 +12,9 @@ constexpr int kFallbackWidth = 1920;
 constexpr int kFallbackHeight = 1080;
 constexpr int kLargestSide = 7680;
 
-int usableSide(int side, int fallback) { return side > 0 ? std::min(side, kLargestSide) : fallback; }
+int usableSide(int side, int fallback) {
+  return side > 0 ? std::min(side, kLargestSide) : fallback;
+}
 }  // namespace
 
 FrameSize boundedFrameSize(int width, int height, int maxWidth, int maxHeight) {
@@ -21,7 +23,8 @@ FrameSize boundedFrameSize(int width, int height, int maxWidth, int maxHeight) {
   maxWidth = std::max(maxWidth, 1);
   maxHeight = std::max(maxHeight, 1);
   if (width <= maxWidth && height <= maxHeight) return {width, height};
-  const double factor = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+  const double factor =
+      std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
   const auto side = [factor](int length, int limit) {
     return std::clamp(static_cast<int>(std::lround(length * factor)), 1, limit);
   };

@@ -27,8 +27,7 @@ std::string videoBlock(const libvlc_media_track_t& track, unsigned n) {
   const libvlc_video_track_t v = track.video ? *track.video : libvlc_video_track_t{};
   return "Stream Video_" + number(n) + ":" + kIndent + commonLines(track) +
          "Resolution: " + number(v.i_width) + "x" + number(v.i_height) + kIndent +
-         "Sar_num: " + number(v.i_sar_num) + kIndent +
-         "Sar_den: " + number(v.i_sar_den) + kIndent +
+         "Sar_num: " + number(v.i_sar_num) + kIndent + "Sar_den: " + number(v.i_sar_den) + kIndent +
          "Frame_rate_num: " + number(v.i_frame_rate_num) + kIndent +
          "Frame_rate_den: " + number(v.i_frame_rate_den) + "\n";
 }

@@ -35,7 +35,8 @@ void VlcRetirements::retire(libvlc_media_player_t* player, std::unique_ptr<VlcVi
     std::lock_guard lock(count.mutex);
     ++count.pending;
   }
-  std::thread([owner, player, output = std::move(output), detach = std::move(detachEvents)]() mutable {
+  std::thread([owner, player, output = std::move(output),
+               detach = std::move(detachEvents)]() mutable {
     libvlc_media_player_stop(player);
     detach();
     libvlc_media_player_release(player);

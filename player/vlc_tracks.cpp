@@ -37,8 +37,8 @@ int trackIdAt(const libvlc_track_description_t* list, int position) {
 
 std::int32_t VlcPlayer::getAudioTrackCount() {
   if (!mediaPlayer) return 0;
-  const int count =
-      checkVlc(libvlc_audio_get_track_count(mediaPlayer), "libvlc_audio_get_track_count", EngineFailure::ordinary);
+  const int count = checkVlc(libvlc_audio_get_track_count(mediaPlayer),
+                             "libvlc_audio_get_track_count", EngineFailure::ordinary);
   return count < 0 ? 0 : count;
 }
 
@@ -79,12 +79,14 @@ void VlcPlayer::setAudioTrack(std::int32_t position) {
   if (!mediaPlayer) return;
   const TrackDescriptions list(libvlc_audio_get_track_description(mediaPlayer));
   if (!list) return;
-  checkVlc(libvlc_audio_set_track(mediaPlayer, trackIdAt(list.get(), position)), "libvlc_audio_set_track");
+  checkVlc(libvlc_audio_set_track(mediaPlayer, trackIdAt(list.get(), position)),
+           "libvlc_audio_set_track");
 }
 
 void VlcPlayer::setSubtitle(std::int32_t position) {
   if (!mediaPlayer) return;
   const TrackDescriptions list(libvlc_video_get_spu_description(mediaPlayer));
   if (!list) return;
-  checkVlc(libvlc_video_set_spu(mediaPlayer, trackIdAt(list.get(), position)), "libvlc_video_set_spu");
+  checkVlc(libvlc_video_set_spu(mediaPlayer, trackIdAt(list.get(), position)),
+           "libvlc_video_set_spu");
 }

@@ -65,13 +65,15 @@ void VlcVideoOutput::retire() {
 
 void VlcVideoOutput::chooseFrameSize(unsigned videoWidth, unsigned videoHeight) {
   constexpr std::size_t rowAlignment = 64;  // the surface's painters read whole aligned rows
-  const FrameSize frame = screenBoundedFrameSize(static_cast<int>(std::min(videoWidth, kLargestVideoSide)),
-                                                 static_cast<int>(std::min(videoHeight, kLargestVideoSide)));
+  const FrameSize frame =
+      screenBoundedFrameSize(static_cast<int>(std::min(videoWidth, kLargestVideoSide)),
+                             static_cast<int>(std::min(videoHeight, kLargestVideoSide)));
   std::lock_guard guard(mutex_);
   width_ = static_cast<unsigned>(frame.width);
   height_ = static_cast<unsigned>(frame.height);
   stride_ = (static_cast<std::size_t>(width_) * 4 + rowAlignment - 1) / rowAlignment * rowAlignment;
-  videoPixelsPerFramePixel_ = videoWidth > 0 ? static_cast<float>(videoWidth) / static_cast<float>(width_) : 1.0f;
+  videoPixelsPerFramePixel_ =
+      videoWidth > 0 ? static_cast<float>(videoWidth) / static_cast<float>(width_) : 1.0f;
   applyPictureScale();
 }
 
@@ -106,7 +108,8 @@ void* VlcVideoOutput::lock(void* opaque, void** planes) {
   std::lock_guard guard(self->mutex_);
   VideoSurface& target = self->retired_ ? self->scratch_ : *self->surface_;
   self->writing_ = !self->retired_;
-  planes[0] = target.beginFrame(static_cast<int>(self->width_), static_cast<int>(self->height_), self->stride_);
+  planes[0] = target.beginFrame(static_cast<int>(self->width_), static_cast<int>(self->height_),
+                                self->stride_);
   return nullptr;
 }
 

@@ -33,18 +33,20 @@ std::string hardwareAddressText(const BYTE* bytes, UINT length) {
 std::string macAddressText(AdapterQuery query) {
   ULONG size = 648;
   AdapterBuffer buffer = allocate(size);
-  if (!buffer) return "Failed to get adapter info. Error code: " + std::to_string(ERROR_NOT_ENOUGH_MEMORY);
+  if (!buffer)
+    return "Failed to get adapter info. Error code: " + std::to_string(ERROR_NOT_ENOUGH_MEMORY);
   ULONG result = query(buffer.get(), &size);
   if (result == ERROR_BUFFER_OVERFLOW) {
     buffer = allocate(size);
     result = buffer ? query(buffer.get(), &size) : ERROR_NOT_ENOUGH_MEMORY;
   }
-  if (result != ERROR_SUCCESS) return "Failed to get adapter info. Error code: " + std::to_string(result);
+  if (result != ERROR_SUCCESS)
+    return "Failed to get adapter info. Error code: " + std::to_string(result);
   // Only the first adapter of the list; its length is trusted no further
   // than the address field reaches.
   const IP_ADAPTER_INFO& first = *buffer;
   const UINT length = first.AddressLength < MAX_ADAPTER_ADDRESS_LENGTH ? first.AddressLength
-                                                                      : MAX_ADAPTER_ADDRESS_LENGTH;
+                                                                       : MAX_ADAPTER_ADDRESS_LENGTH;
   return hardwareAddressText(first.Address, length);
 }
 

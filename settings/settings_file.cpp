@@ -29,7 +29,7 @@ bool ensureFolder(const std::string& folder) {
     const std::string part = folder.substr(0, next);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  struct stat info{};
+  struct stat info {};
   return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -83,8 +83,8 @@ std::u16string loadSettings(HWND window) {
   const RECT wanted = requestedRect(settings);
   const std::optional<RECT> usable = usableOn(settings, monitorHolding(wanted));
   const RECT placed = usable ? *usable : defaultPlacement(monitorHolding(defaultPlacement(RECT{})));
-  SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
-               SWP_NOZORDER);
+  SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left,
+               placed.bottom - placed.top, SWP_NOZORDER);
   return platform::utf8ToUtf16(normalisedEngine(settings.engine));
 }
 

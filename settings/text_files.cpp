@@ -101,15 +101,19 @@ std::string textOfLines(std::string_view bytes, bool unconverted) {
   return result;
 }
 
-std::string tooLargeText() { return "larger than " + std::to_string(textFileReadLimit / (1024 * 1024)) + " MB"; }
+std::string tooLargeText() {
+  return "larger than " + std::to_string(textFileReadLimit / (1024 * 1024)) + " MB";
+}
 
 }  // namespace
 
-void writeTextFile(const std::string& path, const std::string& text, int& status, TextFileError* error) {
+void writeTextFile(const std::string& path, const std::string& text, int& status,
+                   TextFileError* error) {
   const std::string target(pathMarker(path));
   const std::string cannot = "Cannot write " + target + ": ";
   // Without a reader a named pipe refuses the open instead of waiting for one.
-  Descriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
+  Descriptor file(
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
   if (file.get() < 0) {
     const int code = errno;
     failed(status, textFileNotOpened, error, code, cannot + systemText(code));
@@ -128,7 +132,7 @@ std::string readTextFile(const std::string& path, int& status, TextFileError* er
   const std::string cannot = "Cannot read " + source + ": ";
   // A named pipe or a device is refused before it is opened: opening one may
   // wait or have effects of its own.
-  struct stat info{};
+  struct stat info {};
   if (::stat(source.c_str(), &info) != 0) {
     const int code = errno;
     failed(status, textFileNotOpened, error, code, cannot + systemText(code));
@@ -160,7 +164,8 @@ std::string readTextFile(const std::string& path, int& status, TextFileError* er
   std::string bytes;
   if (!readAll(file.get(), bytes)) {
     const int code = errno;
-    failed(status, textFileFailed, error, code, cannot + (code == EFBIG ? tooLargeText() : systemText(code)));
+    failed(status, textFileFailed, error, code,
+           cannot + (code == EFBIG ? tooLargeText() : systemText(code)));
     return {};
   }
   status = textFileDone;

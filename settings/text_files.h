@@ -27,7 +27,8 @@ struct TextFileError {
 // Creates or truncates the file and writes the whole text, zero characters
 // included, each "\n" as CR LF. Never waits for a reader (a named pipe
 // without one is an error).
-void writeTextFile(const std::string& path, const std::string& text, int& status, TextFileError* error = nullptr);
+void writeTextFile(const std::string& path, const std::string& text, int& status,
+                   TextFileError* error = nullptr);
 
 // The file's lines, each followed by "\n" (a CR LF on disk counts as one line
 // end); empty for an empty file or one that cannot be read. Only regular

@@ -11,13 +11,18 @@ struct Box {
 };
 
 Box boxOf(const RECT& rect) {
-  return Box{rect.left, rect.top, std::int64_t{rect.right} - rect.left, std::int64_t{rect.bottom} - rect.top};
+  return Box{rect.left, rect.top, std::int64_t{rect.right} - rect.left,
+             std::int64_t{rect.bottom} - rect.top};
 }
 
-Box boxOf(const WindowSettings& settings) { return Box{settings.left, settings.top, settings.width, settings.height}; }
+Box boxOf(const WindowSettings& settings) {
+  return Box{settings.left, settings.top, settings.width, settings.height};
+}
 
-std::int64_t overlap(std::int64_t from, std::int64_t size, std::int64_t areaFrom, std::int64_t areaSize) {
-  return std::max<std::int64_t>(0, std::min(from + size, areaFrom + areaSize) - std::max(from, areaFrom));
+std::int64_t overlap(std::int64_t from, std::int64_t size, std::int64_t areaFrom,
+                     std::int64_t areaSize) {
+  return std::max<std::int64_t>(
+      0, std::min(from + size, areaFrom + areaSize) - std::max(from, areaFrom));
 }
 
 // No larger than the monitor, where there is one.
@@ -51,7 +56,9 @@ std::optional<RECT> usableOn(const WindowSettings& settings, const RECT& monitor
   return rectOf(box);
 }
 
-RECT defaultPlacement(const RECT& monitor) { return rectOf(clamped(boxOf(WindowSettings{}), boxOf(monitor))); }
+RECT defaultPlacement(const RECT& monitor) {
+  return rectOf(clamped(boxOf(WindowSettings{}), boxOf(monitor)));
+}
 
 std::string normalisedEngine(std::string_view word) {
   if (word.empty()) return {};

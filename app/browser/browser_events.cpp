@@ -20,7 +20,8 @@ void offerHostObjectTo(ICoreWebView2& webView, bool isStartAddress) {
     return;
   }
   IDispatch* dispatch = nullptr;
-  throwIfFailed(browserShell().hostObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
+  throwIfFailed(browserShell().hostObject->QueryInterface(IID_IDispatch,
+                                                          reinterpret_cast<void**>(&dispatch)));
   VARIANT variant;
   VariantInit(&variant);
   variant.vt = VT_DISPATCH;
@@ -31,8 +32,8 @@ void offerHostObjectTo(ICoreWebView2& webView, bool isStartAddress) {
 
 void makeBackgroundTransparent() {
   ICoreWebView2Controller2* controller2 = nullptr;
-  throwIfFailed(browserShell().webViewController->QueryInterface(ICoreWebView2Controller2::iid,
-                                                                 reinterpret_cast<void**>(&controller2)));
+  throwIfFailed(browserShell().webViewController->QueryInterface(
+      ICoreWebView2Controller2::iid, reinterpret_cast<void**>(&controller2)));
   controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{0, 255, 255, 255});
   controller2->Release();
 }
@@ -46,9 +47,11 @@ bool sameAddressIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandler(std::u16string startAddress) {
+ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandler(
+    std::u16string startAddress) {
   return Callback<ICoreWebView2NavigationStartingEventHandler>(
-      [startAddress](ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+      [startAddress](ICoreWebView2* sender,
+                     ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         LPWSTR uri = nullptr;
         args->get_Uri(&uri);
         const bool isStart = uri && sameAddressIgnoringCase(uri, startAddress);

@@ -14,8 +14,11 @@ inline constexpr std::u16string_view kKeyForwardingScript =
 // Equal after lower-casing the letters A to Z only.
 bool sameAddressIgnoringCase(std::u16string_view a, std::u16string_view b);
 
-platform::webview::ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandler(
-    std::u16string startAddress);
-platform::webview::ComRef<ICoreWebView2NavigationCompletedEventHandler> makeNavigationCompletedHandler();
-platform::webview::ComRef<ICoreWebView2NewWindowRequestedEventHandler> makeNewWindowRequestedHandler();
-platform::webview::ComRef<ICoreWebView2WebMessageReceivedEventHandler> makeWebMessageReceivedHandler();
+platform::webview::ComRef<ICoreWebView2NavigationStartingEventHandler>
+makeNavigationStartingHandler(std::u16string startAddress);
+platform::webview::ComRef<ICoreWebView2NavigationCompletedEventHandler>
+makeNavigationCompletedHandler();
+platform::webview::ComRef<ICoreWebView2NewWindowRequestedEventHandler>
+makeNewWindowRequestedHandler();
+platform::webview::ComRef<ICoreWebView2WebMessageReceivedEventHandler>
+makeWebMessageReceivedHandler();

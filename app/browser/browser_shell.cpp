@@ -34,7 +34,8 @@ void applySettings(ICoreWebView2& webView) {
   settings->put_AreDefaultScriptDialogsEnabled(TRUE);
   settings->put_IsWebMessageEnabled(FALSE);
   ICoreWebView2Settings2* settings2 = nullptr;
-  if (SUCCEEDED(settings->QueryInterface(ICoreWebView2Settings2::iid, reinterpret_cast<void**>(&settings2)))) {
+  if (SUCCEEDED(settings->QueryInterface(ICoreWebView2Settings2::iid,
+                                         reinterpret_cast<void**>(&settings2)))) {
     LPWSTR userAgent = nullptr;
     settings2->get_UserAgent(&userAgent);
     std::u16string extended = userAgent ? userAgent : u"";
@@ -47,7 +48,8 @@ void applySettings(ICoreWebView2& webView) {
   // and the page's context menu open the web inspector.
   settings->put_AreDevToolsEnabled(kDeveloperBuild ? TRUE : FALSE);
   ICoreWebView2Settings3* settings3 = nullptr;
-  if (SUCCEEDED(settings->QueryInterface(ICoreWebView2Settings3::iid, reinterpret_cast<void**>(&settings3)))) {
+  if (SUCCEEDED(settings->QueryInterface(ICoreWebView2Settings3::iid,
+                                         reinterpret_cast<void**>(&settings3)))) {
     settings3->put_AreBrowserAcceleratorKeysEnabled(kDeveloperBuild ? TRUE : FALSE);
     settings3->Release();
   }
@@ -66,24 +68,28 @@ HRESULT onControllerCreated(HWND mainWindow, HRESULT result, ICoreWebView2Contro
   EventRegistrationToken token;
   CheckFailure(webView->add_NewWindowRequested(makeNewWindowRequestedHandler().get(), &token));
   CheckFailure(webView->CallDevToolsProtocolMethod(u"Network.clearBrowserCache", u"{}", nullptr));
-  CheckFailure(webView->CallDevToolsProtocolMethod(u"Network.setCacheDisabled", u"{\"cacheDisabled\":true}", nullptr));
+  CheckFailure(webView->CallDevToolsProtocolMethod(u"Network.setCacheDisabled",
+                                                   u"{\"cacheDisabled\":true}", nullptr));
   applySettings(*webView);
   RECT client;
   GetClientRect(mainWindow, &client);
   controller->put_Bounds(client);
   webView->Navigate(b.startAddress.c_str());
   ICoreWebView2Controller3* controller3 = nullptr;
-  if (SUCCEEDED(controller->QueryInterface(ICoreWebView2Controller3::iid, reinterpret_cast<void**>(&controller3)))) {
+  if (SUCCEEDED(controller->QueryInterface(ICoreWebView2Controller3::iid,
+                                           reinterpret_cast<void**>(&controller3)))) {
     b.controller3 = ComRef<ICoreWebView2Controller3>::adopt(controller3);
     controller3->put_BoundsMode(COREWEBVIEW2_BOUNDS_MODE_USE_RAW_PIXELS);
   }
   CheckFailure(webView->add_NavigationCompleted(makeNavigationCompletedHandler().get(), &token));
   webView->Navigate(b.startAddress.c_str());
-  b.hostObject = ComRef<HostObjectNodeJs>::adopt(new HostObjectNodeJs(runOnWindowThread, shellForHost()));
+  b.hostObject =
+      ComRef<HostObjectNodeJs>::adopt(new HostObjectNodeJs(runOnWindowThread, shellForHost()));
   webView->add_NavigationStarting(makeNavigationStartingHandler(b.startAddress).get(), &token);
-  webView->ExecuteScript(u"window.document.URL;", Callback<ICoreWebView2ExecuteScriptCompletedHandler>(
-                                                      [](HRESULT, LPCWSTR) { return S_OK; })
-                                                      .get());
+  webView->ExecuteScript(u"window.document.URL;",
+                         Callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) {
+                           return S_OK;
+                         }).get());
   webView->add_WebMessageReceived(makeWebMessageReceivedHandler().get(), &token);
   // From here on WM_SIZE, focus and the page scripts reach the browser.
   b.view = std::make_unique<WebViewBrowserView>(b.webViewController, b.webView);
@@ -91,7 +97,8 @@ HRESULT onControllerCreated(HWND mainWindow, HRESULT result, ICoreWebView2Contro
   return S_OK;
 }
 
-HRESULT onEnvironmentCreated(HWND mainWindow, HRESULT result, ICoreWebView2Environment* environment) {
+HRESULT onEnvironmentCreated(HWND mainWindow, HRESULT result,
+                             ICoreWebView2Environment* environment) {
   if (!environment) {
     endWithoutBrowser(FAILED(result) ? result : E_FAIL);
     return S_OK;
@@ -106,7 +113,8 @@ HRESULT onEnvironmentCreated(HWND mainWindow, HRESULT result, ICoreWebView2Envir
   LPWSTR version = nullptr;
   environment->get_BrowserVersionString(&version);
   const Players& players = *shell().players;
-  shell().versionText = buildVersionText(version ? version : u"", *players.vlc().main, *players.mpv().main);
+  shell().versionText =
+      buildVersionText(version ? version : u"", *players.vlc().main, *players.mpv().main);
   CoTaskMemFree(version);
   return S_OK;
 }
@@ -121,7 +129,8 @@ HRESULT startBrowserCreation(HWND mainWindow) {
   browserShell().startAddress = startAddress();
   const std::u16string userDataFolder = appDataFolder();
   auto options = platform::webview::makeObject<CoreWebView2EnvironmentOptions>();
-  options->put_AdditionalBrowserArguments(u"--disable-web-security --allow-running-insecure-content");
+  options->put_AdditionalBrowserArguments(
+      u"--disable-web-security --allow-running-insecure-content");
   return CreateCoreWebView2EnvironmentWithOptions(
       nullptr, userDataFolder.c_str(), options.get(),
       Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(

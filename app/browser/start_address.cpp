@@ -26,7 +26,8 @@ std::u16string startAddress() {
   if (!chosenStartAddress().empty()) return platform::utf8ToUtf16(chosenStartAddress());
   if constexpr (sizeof kScrambledStartAddress > 1) {
     // The array ends with one padding byte so that it is never empty.
-    return platform::utf8ToUtf16(unscrambleAddress(kScrambledStartAddress, sizeof kScrambledStartAddress - 1));
+    return platform::utf8ToUtf16(
+        unscrambleAddress(kScrambledStartAddress, sizeof kScrambledStartAddress - 1));
   }
   return platform::utf8ToUtf16("file://" + programFolder() + "/web/index.html");
 }

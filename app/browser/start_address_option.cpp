@@ -61,12 +61,14 @@ StartAddressCheck checkStartAddress(std::string_view given) {
   }
   if (scheme != "file" && host.empty()) return refused("'" + text + "' names no host");
   if (scheme == "http" && !isLoopbackHost(host)) {
-    return refused("'" + text + "': plain http:// only from this machine (localhost, 127.0.0.1, [::1]); "
+    return refused("'" + text +
+                   "': plain http:// only from this machine (localhost, 127.0.0.1, [::1]); "
                    "use https:// for another host");
   }
-  UriRef written(g_uri_build(G_URI_FLAGS_SCHEME_NORMALIZE, scheme.c_str(), g_uri_get_userinfo(uri.get()),
-                             scheme == "file" ? hostText : host.c_str(), g_uri_get_port(uri.get()),
-                             g_uri_get_path(uri.get()), g_uri_get_query(uri.get()), g_uri_get_fragment(uri.get())));
+  UriRef written(g_uri_build(
+      G_URI_FLAGS_SCHEME_NORMALIZE, scheme.c_str(), g_uri_get_userinfo(uri.get()),
+      scheme == "file" ? hostText : host.c_str(), g_uri_get_port(uri.get()),
+      g_uri_get_path(uri.get()), g_uri_get_query(uri.get()), g_uri_get_fragment(uri.get())));
   char* normal = g_uri_to_string(written.get());
   std::string address = normal;
   g_free(normal);
@@ -76,9 +78,10 @@ StartAddressCheck checkStartAddress(std::string_view given) {
 int takeStartAddressOption(std::string_view given) {
   constexpr int kUsageExitCode = 2;
   if (!kDeveloperBuild) {
-    std::fputs("zelvo: --start-address is only in a developer build (configure with -DZELVO_DEVELOPER_BUILD=ON); "
-               "this build always shows its built-in start address\n",
-               stderr);
+    std::fputs(
+        "zelvo: --start-address is only in a developer build (configure with -DZELVO_DEVELOPER_BUILD=ON); "
+        "this build always shows its built-in start address\n",
+        stderr);
     return kUsageExitCode;
   }
   const StartAddressCheck check = checkStartAddress(given);

@@ -40,7 +40,8 @@ class Constant final : public platform::webview::ComObject<IDispatch> {
     for (UINT i = 0; i < count; ++i) ids[i] = 1;
     return S_OK;
   }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
     if (result) result->vt = VT_I4, result->lVal = 100;
     return S_OK;
   }
@@ -61,8 +62,8 @@ Objects& objects() {
     wc.lpfnWndProc = WndProc;
     wc.lpszClassName = "BenchDispatchMain";
     RegisterClassExA(&wc);
-    shell().mainWindow = CreateWindowExA(0, "BenchDispatchMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
-                                         nullptr, nullptr, nullptr);
+    shell().mainWindow = CreateWindowExA(0, "BenchDispatchMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                         480, nullptr, nullptr, nullptr, nullptr);
     shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPageScript);
     const Players& players = *shell().players;
     for (auto* p : {players.vlc().main, players.vlc().pip}) {
@@ -92,7 +93,9 @@ HostObjectNodeJs* hostOn(INT engine) {
 
 IDispatch* dispatchOf(HostObjectNodeJs* object) { return static_cast<IDispatch*>(object); }
 
-const platform::webview::CallbackMaker kNoCallbacks = [](std::int64_t) -> IDispatch* { return nullptr; };
+const platform::webview::CallbackMaker kNoCallbacks = [](std::int64_t) -> IDispatch* {
+  return nullptr;
+};
 
 // Request text in, reply text out: what HostChannel::answerCall does after the secret check.
 void serveText(benchmark::State& state, IDispatch* object) {
@@ -140,8 +143,8 @@ void invokeGetVolume(benchmark::State& state, HostObjectNodeJs* host) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     VARIANT result;
     VariantInit(&result);
-    benchmark::DoNotOptimize(
-        object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, nullptr, nullptr));
+    benchmark::DoNotOptimize(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                            &none, &result, nullptr, nullptr));
     VariantClear(&result);
   }
 }

@@ -153,8 +153,8 @@ void produce(Notifications* n, int thread) {
   auto next = n->producerStart[thread] + n->period * thread / kProducers;
   if (n->mode == Notifications::Mode::paced) std::this_thread::sleep_until(next);
   for (int seq = 0; seq < count; ++seq) {
-    std::u16string script = u"benchArrived(" + platform::utf8ToUtf16(std::to_string(thread)) + u"," +
-                            platform::utf8ToUtf16(std::to_string(seq)) + u")";
+    std::u16string script = u"benchArrived(" + platform::utf8ToUtf16(std::to_string(thread)) +
+                            u"," + platform::utf8ToUtf16(std::to_string(seq)) + u")";
     n->posted[thread][seq] = Clock::now();
     n->postedCount.fetch_add(1, std::memory_order_relaxed);
     if (n->mode == Notifications::Mode::post) {
@@ -177,8 +177,8 @@ void startNotifications(std::string_view args) {
   auto n = std::make_unique<Notifications>();
   const std::string_view mode = args.substr(0, first);
   n->mode = mode.starts_with("paced") ? Notifications::Mode::paced
-            : mode == "post" ? Notifications::Mode::post
-                             : Notifications::Mode::burst;
+            : mode == "post"          ? Notifications::Mode::post
+                                      : Notifications::Mode::burst;
   const int total = number(args.substr(first + 1, second - first - 1));
   n->period = std::chrono::microseconds(number(args.substr(second + 1)));
   for (int t = 0; t < kProducers; ++t) {
@@ -243,7 +243,8 @@ void endNotifications(const std::string& name) {
       latencies.push_back(micros(n->arrived[t][seq] - n->posted[t][seq]));
       lastArrival = std::max(lastArrival, n->arrived[t][seq]);
     }
-    const double seconds = std::chrono::duration<double>(n->producerEnd[t] - n->producerStart[t]).count();
+    const double seconds =
+        std::chrono::duration<double>(n->producerEnd[t] - n->producerStart[t]).count();
     perThread.push_back({{"posted", n->counts[t]},
                          {"arrived", arrivedHere},
                          {"out_of_order", n->outOfOrder[t]},
@@ -270,10 +271,14 @@ void endNotifications(const std::string& name) {
   const double scripts = n->arrivedCount > 0 ? n->arrivedCount : 1;
   for (const auto& [thread, now] : schedEnd) {
     const auto before = probe().notifyStart.find(thread);
-    const double used = now.runMicros - (before == probe().notifyStart.end() ? 0 : before->second.runMicros);
-    const double waited = now.waitMicros - (before == probe().notifyStart.end() ? 0 : before->second.waitMicros);
+    const double used =
+        now.runMicros - (before == probe().notifyStart.end() ? 0 : before->second.runMicros);
+    const double waited =
+        now.waitMicros - (before == probe().notifyStart.end() ? 0 : before->second.waitMicros);
     run += used;
-    if (used / scripts >= 1.0) threads[thread] = {{"cpu_us_per_script", used / scripts}, {"wait_us_per_script", waited / scripts}};
+    if (used / scripts >= 1.0)
+      threads[thread] = {{"cpu_us_per_script", used / scripts},
+                         {"wait_us_per_script", waited / scripts}};
   }
   figures["cpu_us_per_script"] = run / scripts;
   figures["threads_cpu"] = threads;
@@ -296,7 +301,8 @@ void endBlock() {
     const auto before = p.blockStart.find(thread);
     SchedTimes& sum = series.sched[thread];
     sum.runMicros += now.runMicros - (before == p.blockStart.end() ? 0 : before->second.runMicros);
-    sum.waitMicros += now.waitMicros - (before == p.blockStart.end() ? 0 : before->second.waitMicros);
+    sum.waitMicros +=
+        now.waitMicros - (before == p.blockStart.end() ? 0 : before->second.waitMicros);
   }
   p.arrivals.clear();
 }
@@ -306,14 +312,16 @@ void summarizeSeries() {
     nlohmann::json figures = summarize(series.perCall);
     figures["seconds"] = series.seconds;
     figures["blocks"] = series.blocks;
-    figures["calls_per_s"] = series.seconds > 0 ? static_cast<double>(series.perCall.size()) / series.seconds : 0.0;
+    figures["calls_per_s"] =
+        series.seconds > 0 ? static_cast<double>(series.perCall.size()) / series.seconds : 0.0;
     const double calls = series.perCall.empty() ? 1.0 : static_cast<double>(series.perCall.size());
     double run = 0, wait = 0;
     nlohmann::json threads = nlohmann::json::object();
     for (const auto& [thread, t] : series.sched) {
       run += t.runMicros, wait += t.waitMicros;
-      if (t.runMicros / calls >= 1.0) threads[thread] = {{"cpu_us_per_call", t.runMicros / calls},
-                                                         {"wait_us_per_call", t.waitMicros / calls}};
+      if (t.runMicros / calls >= 1.0)
+        threads[thread] = {{"cpu_us_per_call", t.runMicros / calls},
+                           {"wait_us_per_call", t.waitMicros / calls}};
     }
     figures["cpu_us_per_call"] = run / calls;
     figures["runqueue_wait_us_per_call"] = wait / calls;
@@ -334,12 +342,13 @@ void writeResults() {
 // The host object's dispatch as the channel does it (request JSON in, reply
 // JSON out), without the channel's checks and without the page's proxy.
 std::string dispatchToHostObject(std::string_view requestText) {
-  IDispatch* object = browserShell().hostObject ? static_cast<IDispatch*>(browserShell().hostObject.get()) : nullptr;
+  IDispatch* object = browserShell().hostObject
+                          ? static_cast<IDispatch*>(browserShell().hostObject.get())
+                          : nullptr;
   if (!object) return R"({"ok":false})";
   const nlohmann::json request = nlohmann::json::parse(requestText, nullptr, false);
-  const nlohmann::json reply = platform::webview::serveRequest(object, request, [](std::int64_t) -> IDispatch* {
-    return nullptr;
-  });
+  const nlohmann::json reply = platform::webview::serveRequest(
+      object, request, [](std::int64_t) -> IDispatch* { return nullptr; });
   return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -387,7 +396,8 @@ gboolean onBenchDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
 // Runs before any handler of the signal, the browser layer's included: the
 // arrival time of every prompt, and the view to answer our own prompts on,
 // connected after the layer's handler so that it only sees what it declines.
-gboolean onScriptDialogEmitted(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+gboolean onScriptDialogEmitted(GSignalInvocationHint*, guint count, const GValue* values,
+                               gpointer) {
   Probe& p = probe();
   p.lastPrompt = Clock::now();
   if (p.recording) p.arrivals.push_back(p.lastPrompt);

@@ -123,14 +123,17 @@ gboolean writeFigures(gpointer) {
 void installDrawTiming(const std::string& path) {
   timing().path = path;
   g_type_class_ref(GTK_TYPE_WIDGET);
-  g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, onDrawEmitted, nullptr, nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, onDrawEmitted, nullptr,
+                             nullptr);
   // The program's view class, whose draw calls WebKit's when the page changed.
   // Only one of the two may be wrapped: the wrapper calls the most derived.
   wrapDraw(platform::webview::layerCachedViewType(), "web view (its draw function)");
   wrapDraw(GTK_TYPE_WINDOW, "GtkWindow (its draw function, children included)");
   g_type_class_ref(GDK_TYPE_FRAME_CLOCK);
-  g_signal_add_emission_hook(g_signal_lookup("paint", GDK_TYPE_FRAME_CLOCK), 0, onPaint, nullptr, nullptr);
-  g_signal_add_emission_hook(g_signal_lookup("after-paint", GDK_TYPE_FRAME_CLOCK), 0, onAfterPaint, nullptr, nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("paint", GDK_TYPE_FRAME_CLOCK), 0, onPaint, nullptr,
+                             nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("after-paint", GDK_TYPE_FRAME_CLOCK), 0, onAfterPaint,
+                             nullptr, nullptr);
   g_timeout_add_seconds(2, writeFigures, nullptr);
 }
 

@@ -11,10 +11,12 @@
 #include "platform/window/window_tree.h"
 
 int main() {
-  if (!platform::screen::attach()) return 2;  // the page is the benchmark: no display, nothing to measure
+  if (!platform::screen::attach())
+    return 2;  // the page is the benchmark: no display, nothing to measure
   const char* results = std::getenv("ZELVO_BENCH_RESULTS");
   bench::installProbe(results ? results : "");
-  if (const char* drawTimes = std::getenv("ZELVO_BENCH_DRAW_TIMES")) bench::installDrawTiming(drawTimes);
+  if (const char* drawTimes = std::getenv("ZELVO_BENCH_DRAW_TIMES"))
+    bench::installDrawTiming(drawTimes);
   setBrowserStarter(startBrowserCreation);
   const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
   bench::finishProbe();

@@ -6,7 +6,8 @@
 namespace tlbc {
 namespace {
 // Tags whose first word is an argument (a name or a signature) before the text.
-constexpr std::array<std::string_view, 4> tagsWithArgument = {"param", "callback", "notification", "script"};
+constexpr std::array<std::string_view, 4> tagsWithArgument = {"param", "callback", "notification",
+                                                              "script"};
 constexpr std::array<std::string_view, 3> tagsWithText = {"returns", "throws", "group"};
 
 std::string_view trimmed(std::string_view text) {
@@ -51,8 +52,9 @@ DocTag parseTag(std::string_view line, int number) {
     if (tag.argument.empty()) throw CompileError{number, "@" + tag.name + " needs a name"};
     rest = trimmed(rest.substr(end));
   } else if (!among(tagsWithText, tag.name)) {
-    throw CompileError{number, "unknown tag '@" + tag.name +
-                                   "' (param, returns, throws, callback, group, script or notification expected)"};
+    throw CompileError{
+        number, "unknown tag '@" + tag.name +
+                    "' (param, returns, throws, callback, group, script or notification expected)"};
   }
   tag.text = std::string(rest);
   return tag;
@@ -97,18 +99,21 @@ Documentation parseDocumentation(const DocBlock& block) {
 Signature parseSignature(std::string_view text, int line) {
   const std::size_t open = text.find('(');
   if (open == std::string_view::npos || text.back() != ')') {
-    throw CompileError{line, "'" + std::string(text) + "' is not a signature: name(first: type, ...)"};
+    throw CompileError{line,
+                       "'" + std::string(text) + "' is not a signature: name(first: type, ...)"};
   }
   Signature signature;
   signature.name = std::string(trimmed(text.substr(0, open)));
-  if (!isIdentifier(signature.name)) throw CompileError{line, "'" + signature.name + "' is not a name"};
+  if (!isIdentifier(signature.name))
+    throw CompileError{line, "'" + signature.name + "' is not a name"};
   std::string_view list = trimmed(text.substr(open + 1, text.size() - open - 2));
   while (!list.empty()) {
     const std::size_t comma = std::min(list.find(','), list.size());
     const std::string_view item = trimmed(list.substr(0, comma));
     const std::size_t colon = item.find(':');
     const std::string_view name = trimmed(item.substr(0, colon));
-    const std::string_view type = colon == std::string_view::npos ? std::string_view() : trimmed(item.substr(colon + 1));
+    const std::string_view type =
+        colon == std::string_view::npos ? std::string_view() : trimmed(item.substr(colon + 1));
     if (!isIdentifier(name) || type.empty()) {
       throw CompileError{line, "'" + std::string(item) + "' should be name: type"};
     }

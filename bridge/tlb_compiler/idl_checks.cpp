@@ -21,7 +21,8 @@ bool has(const Parameter& parameter, const std::string& attribute) {
 std::string directionOf(const Parameter& parameter) {
   std::set<std::string> seen;
   for (const std::string& attribute : parameter.attributes) {
-    if (!seen.insert(attribute).second) throw CompileError{parameter.line, "'" + attribute + "' given twice"};
+    if (!seen.insert(attribute).second)
+      throw CompileError{parameter.line, "'" + attribute + "' given twice"};
   }
   if (has(parameter, "in") && has(parameter, "out")) {
     throw CompileError{parameter.line, "[in, out] parameters are not supported"};
@@ -39,8 +40,8 @@ std::string directionOf(const Parameter& parameter) {
 // an [out] parameter is one pointer more.
 void checkType(const Parameter& parameter) {
   if (!knownTypes.count(parameter.typeName)) {
-    throw CompileError{parameter.line,
-                       "unknown type '" + parameter.typeName + "' (BSTR, INT, DATE or IDispatch* expected)"};
+    throw CompileError{parameter.line, "unknown type '" + parameter.typeName +
+                                           "' (BSTR, INT, DATE or IDispatch* expected)"};
   }
   const int byValue = parameter.typeName == "IDispatch" ? 1 : 0;
   const int expected = byValue + (parameter.direction == "in" ? 0 : 1);
@@ -57,7 +58,8 @@ constexpr std::size_t maximumMethods = 4095 - 3;
 
 void checkParameters(Method& method) {
   if (method.parameters.size() > maximumParameters) {
-    throw CompileError{method.line, "more than " + std::to_string(maximumParameters) + " parameters"};
+    throw CompileError{method.line,
+                       "more than " + std::to_string(maximumParameters) + " parameters"};
   }
   std::set<std::string> names;
   for (std::size_t i = 0; i < method.parameters.size(); ++i) {
@@ -81,12 +83,15 @@ void checkPropertyShape(const Method& method) {
       throw CompileError{method.line, "a [propget] ends with an [out, retval] parameter"};
     }
     for (std::size_t i = 0; i + 1 < parameters.size(); ++i) {
-      if (parameters[i].direction != "in") throw CompileError{parameters[i].line, "a [propget] index is [in]"};
+      if (parameters[i].direction != "in")
+        throw CompileError{parameters[i].line, "a [propget] index is [in]"};
     }
   } else if (method.kind == "propput") {
-    if (parameters.empty()) throw CompileError{method.line, "a [propput] takes the value as an [in] parameter"};
+    if (parameters.empty())
+      throw CompileError{method.line, "a [propput] takes the value as an [in] parameter"};
     for (const Parameter& parameter : parameters) {
-      if (parameter.direction != "in") throw CompileError{parameter.line, "a [propput] takes [in] parameters only"};
+      if (parameter.direction != "in")
+        throw CompileError{parameter.line, "a [propput] takes [in] parameters only"};
     }
   }
 }
@@ -99,8 +104,8 @@ void checkPair(const Method& get, const Method& put) {
   bool fits = in.size() == out.size();
   for (std::size_t i = 0; fits && i < in.size(); ++i) fits = in[i].typeName == out[i].typeName;
   if (!fits) {
-    throw CompileError{std::max(get.line, put.line),
-                       "the [propget] and [propput] of '" + get.name + "' do not take the same types"};
+    throw CompileError{std::max(get.line, put.line), "the [propget] and [propput] of '" + get.name +
+                                                         "' do not take the same types"};
   }
 }
 
@@ -126,7 +131,8 @@ void numberMethods(Interface& interface) {
       continue;
     }
     const Method& earlier = *declared.first;
-    if (method.kind == "method" || earlier.kind == "method" || half || earlier.name != method.name) {
+    if (method.kind == "method" || earlier.kind == "method" || half ||
+        earlier.name != method.name) {
       throw CompileError{method.line, "'" + method.name + "' is declared twice (first on line " +
                                           std::to_string(earlier.line) + ")"};
     }
@@ -148,7 +154,9 @@ bool isGuid(const std::string& text) {
 void checkInterface(Interface& interface) {
   if (interface.uuid.empty()) throw CompileError{interface.line, "the interface needs [uuid(...)]"};
   if (!isGuid(interface.uuid)) {
-    throw CompileError{interface.line, "'" + interface.uuid + "' is not a uuid (XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX)"};
+    throw CompileError{
+        interface.line,
+        "'" + interface.uuid + "' is not a uuid (XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX)"};
   }
   if (interface.methods.size() > maximumMethods) {
     throw CompileError{interface.line, "more than " + std::to_string(maximumMethods) + " methods"};
@@ -166,8 +174,10 @@ void checkAndNumber(Library& library) {
   std::set<std::string> uuids;
   for (Interface& interface : library.interfaces) {
     checkInterface(interface);
-    if (!names.insert(lowered(interface.name)).second || !uuids.insert(lowered(interface.uuid)).second) {
-      throw CompileError{interface.line, "interface '" + interface.name + "' repeats a name or uuid"};
+    if (!names.insert(lowered(interface.name)).second ||
+        !uuids.insert(lowered(interface.uuid)).second) {
+      throw CompileError{interface.line,
+                         "interface '" + interface.name + "' repeats a name or uuid"};
     }
   }
 }

@@ -6,7 +6,9 @@
 
 namespace tlbc {
 namespace {
-bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isIdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 bool isIdentifierPart(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 bool isSymbol(char c) { return std::string_view("{}()[],;:*").find(c) != std::string_view::npos; }
 
@@ -103,7 +105,8 @@ Token Lexer::next() {
 std::string Lexer::rawUntilClose() {
   const int start = line_;
   const std::size_t end = source_.find_first_of(")\n", position_);
-  if (end == std::string_view::npos || source_[end] != ')') throw CompileError{start, "')' expected on the same line"};
+  if (end == std::string_view::npos || source_[end] != ')')
+    throw CompileError{start, "')' expected on the same line"};
   std::string text(source_.substr(position_, end - position_));
   position_ = end;
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);

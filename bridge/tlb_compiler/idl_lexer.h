@@ -23,7 +23,9 @@ struct Token {
 
   bool is(std::string_view expected) const { return kind != Kind::end && text == expected; }
   // How an error message names the token.
-  std::string quoted() const { return kind == Kind::end ? "the end of the file" : "'" + text + "'"; }
+  std::string quoted() const {
+    return kind == Kind::end ? "the end of the file" : "'" + text + "'";
+  }
 };
 
 class Lexer {

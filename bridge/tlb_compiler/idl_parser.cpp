@@ -28,7 +28,8 @@ class Parser {
     Token token = lexer_.next();
     for (const DocBlock& block : token.docs) {
       if (!isNotificationBlock(block)) {
-        throw CompileError{block.line, "a /// comment stands before the library, an interface or a method"};
+        throw CompileError{block.line,
+                           "a /// comment stands before the library, an interface or a method"};
       }
       notifications_.push_back(parseNotification(block));
     }
@@ -82,7 +83,8 @@ std::vector<Token> Parser::parseAttributes(const std::vector<std::string>& allow
   do {
     Token name = expectIdentifier("an attribute (" + joined(allowed) + ")");
     if (std::find(allowed.begin(), allowed.end(), name.text) == allowed.end()) {
-      throw CompileError{name.line, "unknown attribute '" + name.text + "' (" + joined(allowed) + " expected)"};
+      throw CompileError{
+          name.line, "unknown attribute '" + name.text + "' (" + joined(allowed) + " expected)"};
     }
     if (name.text == "uuid" || name.text == "version") name.text += "=" + attributeValue();
     attributes.push_back(name);
@@ -117,7 +119,8 @@ Interface Parser::parseInterface() {
   Interface interface;
   interface.doc = takeDocumentation();
   interface.line = lexer_.peek().line;
-  for (const Token& attribute : parseAttributes({"uuid"})) interface.uuid = attribute.text.substr(5);
+  for (const Token& attribute : parseAttributes({"uuid"}))
+    interface.uuid = attribute.text.substr(5);
   expect("interface", "'interface' or '}'");
   interface.name = expectIdentifier("the interface's name").text;
   expect(":", "':'");

@@ -92,10 +92,14 @@ int main(int argc, char** argv) {
     tlbc::Library library = tlbc::parseDescription(source);
     tlbc::checkAndNumber(library);
     tlbc::checkDocumentation(library);
-    if (!outputs.typeScript.empty() || !outputs.reference.empty()) tlbc::checkDocumentationComplete(library);
-    if (!outputs.typeLibrary.empty()) files.emplace_back(outputs.typeLibrary, tlbc::typeLibraryText(library));
-    if (!outputs.typeScript.empty()) files.emplace_back(outputs.typeScript, tlbc::typeScriptText(library, sourceName));
-    if (!outputs.reference.empty()) files.emplace_back(outputs.reference, tlbc::referenceText(library, sourceName));
+    if (!outputs.typeScript.empty() || !outputs.reference.empty())
+      tlbc::checkDocumentationComplete(library);
+    if (!outputs.typeLibrary.empty())
+      files.emplace_back(outputs.typeLibrary, tlbc::typeLibraryText(library));
+    if (!outputs.typeScript.empty())
+      files.emplace_back(outputs.typeScript, tlbc::typeScriptText(library, sourceName));
+    if (!outputs.reference.empty())
+      files.emplace_back(outputs.reference, tlbc::referenceText(library, sourceName));
   } catch (const tlbc::CompileError& error) {
     std::cerr << outputs.input << ":" << error.line << ": error: " << error.message << "\n";
     return 1;

@@ -82,7 +82,8 @@ std::vector<PageMember> pageMembers(const Interface& interface) {
       // The read takes the indexes alone; the write takes them and then the value.
       std::vector<const Parameter*> indexes = inParameters(method);
       if (method.kind == "propput" && !indexes.empty()) indexes.pop_back();
-      member.kind = indexes.empty() ? PageMember::Kind::property : PageMember::Kind::indexedProperty;
+      member.kind =
+          indexes.empty() ? PageMember::Kind::property : PageMember::Kind::indexedProperty;
       member.arguments = indexes;
       member.valueType = propertyType(method);
       addHalf(member, method);
@@ -103,7 +104,8 @@ std::string scriptName(const Interface& interface) {
 
 std::string syncTypeName(const Interface& interface) {
   std::string name = scriptName(interface);
-  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
   return "Zelvo" + name;
 }
 

@@ -14,9 +14,10 @@ struct PageMember {
   Kind kind = Kind::method;
   std::string name;
   const Documentation* doc = nullptr;
-  std::vector<const Parameter*> arguments;  // a method's [in] parameters; an indexed property's index
-  std::string valueType;                    // the page's type of the result or the property; "" for none
-  bool readable = false;                    // properties
+  std::vector<const Parameter*>
+      arguments;          // a method's [in] parameters; an indexed property's index
+  std::string valueType;  // the page's type of the result or the property; "" for none
+  bool readable = false;  // properties
   bool writable = false;
   std::string group;
 };

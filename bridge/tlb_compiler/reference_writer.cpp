@@ -19,7 +19,8 @@ std::string oneLine(std::string text) {
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
-  for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2)) text.replace(at, 1, "\\|");
+  for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2))
+    text.replace(at, 1, "\\|");
   return text;
 }
 
@@ -28,9 +29,12 @@ std::string oneLine(std::string text) {
 std::string anchorOf(const std::string& heading) {
   std::string anchor;
   for (char c : heading) {
-    if (c >= 'A' && c <= 'Z') anchor += static_cast<char>(c - 'A' + 'a');
-    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') anchor += c;
-    else if (c == ' ') anchor += '-';
+    if (c >= 'A' && c <= 'Z')
+      anchor += static_cast<char>(c - 'A' + 'a');
+    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+      anchor += c;
+    else if (c == ' ')
+      anchor += '-';
   }
   return anchor;
 }
@@ -60,7 +64,8 @@ std::string joinedNames(const std::vector<std::string>& names) {
 std::string heading(const PageMember& member) {
   if (member.kind != PageMember::Kind::method) return code(member.name);
   std::string text = member.name + "(";
-  for (std::size_t i = 0; i < member.arguments.size(); ++i) text += (i ? ", " : "") + member.arguments[i]->name;
+  for (std::size_t i = 0; i < member.arguments.size(); ++i)
+    text += (i ? ", " : "") + member.arguments[i]->name;
   return code(text + ")");
 }
 
@@ -77,14 +82,16 @@ std::string argumentType(const PageMember& member, const Parameter& parameter) {
 std::string argumentText(const PageMember& member, const Parameter& parameter) {
   for (const DocTag& tag : member.doc->tags) {
     if (tag.name == "param" && tag.argument == parameter.name) return oneLine(tag.text);
-    if (tag.name == "callback" && tag.argument.starts_with(parameter.name + "(")) return oneLine(tag.text);
+    if (tag.name == "callback" && tag.argument.starts_with(parameter.name + "("))
+      return oneLine(tag.text);
   }
   return "";
 }
 
 class Reference {
  public:
-  Reference(const Library& library, std::string sourceName) : library_(library), sourceName_(std::move(sourceName)) {}
+  Reference(const Library& library, std::string sourceName)
+      : library_(library), sourceName_(std::move(sourceName)) {}
   std::string text();
 
  private:
@@ -102,8 +109,8 @@ class Reference {
 
 // The groups in the order the interface lists them, then any other in the
 // order its first member comes.
-std::vector<std::pair<std::string, std::vector<const PageMember*>>> grouped(const Interface& interface,
-                                                                          const std::vector<PageMember>& members) {
+std::vector<std::pair<std::string, std::vector<const PageMember*>>> grouped(
+    const Interface& interface, const std::vector<PageMember>& members) {
   std::vector<std::pair<std::string, std::vector<const PageMember*>>> groups;
   for (const DocTag& tag : interface.doc.tags) {
     if (tag.name == "group") groups.push_back({tag.text, {}});
@@ -121,7 +128,8 @@ std::vector<std::pair<std::string, std::vector<const PageMember*>>> grouped(cons
 void Reference::writeContents(const Interface& interface, const std::vector<PageMember>& members) {
   line("## Contents");
   line();
-  line("- [Calling `" + scriptName(interface) + "`](#" + anchorOf("Calling " + scriptName(interface)) + ")");
+  line("- [Calling `" + scriptName(interface) + "`](#" +
+       anchorOf("Calling " + scriptName(interface)) + ")");
   for (const auto& [group, groupMembers] : grouped(interface, members)) {
     line("- [" + group + "](#" + anchorOf(group) + ")");
   }
@@ -132,7 +140,8 @@ void Reference::writeContents(const Interface& interface, const std::vector<Page
     line("|---|---|");
     for (const PageMember* member : groupMembers) {
       const std::string title = heading(*member);
-      line("| [" + title + "](#" + anchorOf(title) + ") | " + firstSentence(member->doc->summary) + " |");
+      line("| [" + title + "](#" + anchorOf(title) + ") | " + firstSentence(member->doc->summary) +
+           " |");
     }
     line();
   }
@@ -142,7 +151,8 @@ void Reference::writeCalling(const Interface& interface) {
   const std::string script = scriptName(interface);
   line("## Calling `" + script + "`");
   line();
-  line("The object exists in two forms. The synchronous one waits for each call and gives its result directly:");
+  line(
+      "The object exists in two forms. The synchronous one waits for each call and gives its result directly:");
   line();
   line("```js");
   line("const " + script + " = chrome.webview.hostObjects.sync." + script + ";");
@@ -159,22 +169,29 @@ void Reference::writeCalling(const Interface& interface) {
   line();
   line("Properties are written through the synchronous form: `" + script + ".<property> = value`.");
   line();
-  line("Both forms exist only in the main frame of the page at the start address. Anywhere else, in a frame or "
-       "on another address, the page has no `" + script + "`, and usually no `chrome.webview` at all: a page that "
-       "also runs in an ordinary browser should check for them. The TypeScript declarations of both forms are in "
-       "`zelvo-nodejs.d.ts` beside this reference.");
+  line(
+      "Both forms exist only in the main frame of the page at the start address. Anywhere else, in a frame or "
+      "on another address, the page has no `" +
+      script +
+      "`, and usually no `chrome.webview` at all: a page that "
+      "also runs in an ordinary browser should check for them. The TypeScript declarations of both forms are in "
+      "`zelvo-nodejs.d.ts` beside this reference.");
   line();
   line("### Values");
   line();
   line("| declared as | your page passes | your page receives |");
   line("|---|---|---|");
-  line("| `number` | an integer from -2147483648 to 2147483647. A fraction is rounded to the nearest integer (a half to the even one), a string holding a number is read as that number, `true` is -1 and `false` 0 | an integer |");
-  line("| `string` | a string; a number or a boolean is passed as its text (`true` as \"True\") | a string |");
+  line(
+      "| `number` | an integer from -2147483648 to 2147483647. A fraction is rounded to the nearest integer (a half to the even one), a string holding a number is read as that number, `true` is -1 and `false` 0 | an integer |");
+  line(
+      "| `string` | a string; a number or a boolean is passed as its text (`true` as \"True\") | a string |");
   line("| `Date` | a `Date` | a `Date` |");
-  line("| `function` | a function, which the program calls later, never during the call that passed it | — |");
+  line(
+      "| `function` | a function, which the program calls later, never during the call that passed it | — |");
   line();
-  line("A method without a result gives `undefined`. Arguments are passed in order and all of them are needed: "
-       "there are no optional arguments.");
+  line(
+      "A method without a result gives `undefined`. Arguments are passed in order and all of them are needed: "
+      "there are no optional arguments.");
   line();
   line("### Errors");
   line();
@@ -182,20 +199,27 @@ void Reference::writeCalling(const Interface& interface) {
   line();
   line("    " + script + ".<name> failed with HRESULT <code>");
   line();
-  line("where `<code>` is eight hexadecimal digits; where the program says why, `: ` and its reason follow. "
-       "The codes every call can give:");
+  line(
+      "where `<code>` is eight hexadecimal digits; where the program says why, `: ` and its reason follow. "
+      "The codes every call can give:");
   line();
   line("| code | what was wrong |");
   line("|---|---|");
-  line(std::string("| `") + kBadCount + "` | the call had more or fewer arguments than the method takes |");
-  line(std::string("| `") + kMismatch + "` | an argument cannot become the declared type: `null` or `undefined` for a string, a number or a function; a string that is no number where a number is declared; anything but a function for a callback |");
-  line(std::string("| `") + kOverflow + "` | a number outside -2147483648 … 2147483647 where an integer is declared |");
+  line(std::string("| `") + kBadCount +
+       "` | the call had more or fewer arguments than the method takes |");
+  line(
+      std::string("| `") + kMismatch +
+      "` | an argument cannot become the declared type: `null` or `undefined` for a string, a number or a function; a string that is no number where a number is declared; anything but a function for a callback |");
+  line(std::string("| `") + kOverflow +
+       "` | a number outside -2147483648 … 2147483647 where an integer is declared |");
   line("| `0x80020006` | a property written that the object does not have |");
   line();
-  line("The methods that can fail for reasons of their own say so below. Two mistakes are caught in the page before "
-       "anything reaches the program: a name the object does not have reads as `undefined` (so calling it throws "
-       "a `TypeError`), and an argument that is an object or an array other than a `Date` or a function throws "
-       "`TypeError: " + script + ": arguments can be numbers, strings, booleans, null, dates or functions`.");
+  line(
+      "The methods that can fail for reasons of their own say so below. Two mistakes are caught in the page before "
+      "anything reaches the program: a name the object does not have reads as `undefined` (so calling it throws "
+      "a `TypeError`), and an argument that is an object or an array other than a `Date` or a function throws "
+      "`TypeError: " +
+      script + ": arguments can be numbers, strings, booleans, null, dates or functions`.");
   line();
 }
 
@@ -219,12 +243,14 @@ void Reference::writeErrors(const std::string& script, const PageMember& member)
     const std::size_t count = member.arguments.size();
     lines.push_back(prefix + kBadCount + "`: " +
                     (count == 0 ? std::string("called with an argument")
-                                : "called with other than " + std::to_string(count) + " argument" + (count == 1 ? "" : "s")) +
+                                : "called with other than " + std::to_string(count) + " argument" +
+                                      (count == 1 ? "" : "s")) +
                     ".");
   }
   std::vector<std::string> mismatches;
   auto named = [](const std::vector<std::string>& names) {
-    return names.size() == 1 && names.front() == "the value" ? std::string("the value") : joinedNames(names);
+    return names.size() == 1 && names.front() == "the value" ? std::string("the value")
+                                                             : joinedNames(names);
   };
   if (!numbers.empty()) mismatches.push_back(named(numbers) + " is not a number");
   if (!texts.empty()) mismatches.push_back(named(texts) + " is `null` or `undefined`");
@@ -235,11 +261,13 @@ void Reference::writeErrors(const std::string& script, const PageMember& member)
     for (std::size_t i = 0; i < mismatches.size(); ++i) text += (i ? "; or " : "") + mismatches[i];
     lines.push_back(prefix + kMismatch + "`: " + text + ".");
   }
-  if (!numbers.empty()) lines.push_back(prefix + kOverflow + "`: " + named(numbers) + " is beyond 32 bits.");
+  if (!numbers.empty())
+    lines.push_back(prefix + kOverflow + "`: " + named(numbers) + " is beyond 32 bits.");
   for (const DocTag& tag : member.doc->tags) {
     if (tag.name != "throws") continue;
     const std::size_t blank = tag.text.find(' ');
-    lines.push_back(prefix + tag.text.substr(0, blank) + "`: " + sentence(oneLine(tag.text.substr(blank + 1))));
+    lines.push_back(prefix + tag.text.substr(0, blank) +
+                    "`: " + sentence(oneLine(tag.text.substr(blank + 1))));
   }
   if (lines.empty()) return;
   line("**Errors**");
@@ -253,16 +281,19 @@ void Reference::writeMember(const std::string& script, const PageMember& member)
   line();
   line(member.doc->summary);
   line();
-  const std::string access = member.readable && member.writable ? "read and written" : member.readable ? "read only" : "written only";
+  const std::string access = member.readable && member.writable ? "read and written"
+                             : member.readable                  ? "read only"
+                                                                : "written only";
   if (member.kind == PageMember::Kind::property) {
-    line("**Property**, " + code(member.valueType) + ", " + access + ": `" + script + "." + member.name + "` reads it" +
-         (member.writable ? ", `" + script + "." + member.name + " = value` writes it" : "") + "; in the promise form `await " +
-         script + "Async." + member.name + "` reads it.");
+    line("**Property**, " + code(member.valueType) + ", " + access + ": `" + script + "." +
+         member.name + "` reads it" +
+         (member.writable ? ", `" + script + "." + member.name + " = value` writes it" : "") +
+         "; in the promise form `await " + script + "Async." + member.name + "` reads it.");
     line();
   } else if (member.kind == PageMember::Kind::indexedProperty) {
     const std::string index = member.arguments.empty() ? "index" : member.arguments.front()->name;
-    line("**Indexed property**, " + code(member.valueType) + " under each integer " + code(index) + ", " + access + ": `" +
-         script + "." + member.name + "[7]` reads the value under 7" +
+    line("**Indexed property**, " + code(member.valueType) + " under each integer " + code(index) +
+         ", " + access + ": `" + script + "." + member.name + "[7]` reads the value under 7" +
          (member.writable ? ", `" + script + "." + member.name + "[7] = value` writes it" : "") +
          "; in the promise form `await " + script + "Async." + member.name + "[7]` reads it.");
     line();
@@ -280,7 +311,8 @@ void Reference::writeMember(const std::string& script, const PageMember& member)
       line("**Returns** nothing (`undefined`).");
     } else {
       const DocTag* returns = member.doc->tag("returns");
-      line("**Returns** " + code(member.valueType) + (returns ? ": " + sentence(oneLine(returns->text)) : "."));
+      line("**Returns** " + code(member.valueType) +
+           (returns ? ": " + sentence(oneLine(returns->text)) : "."));
     }
     line();
   }
@@ -291,10 +323,11 @@ void Reference::writeNotifications() {
   if (library_.notifications.empty()) return;
   line("## Notifications");
   line();
-  line("The program reports playback by calling functions of your page by name: define them at the top level of a "
-       "script (`function StateChange(state, detail) { … }` or `window.StateChange = …`) before anything plays. "
-       "A report for which the page has no function is lost. Reports come as tasks of their own, never inside a call "
-       "of your page, in the order the program sent them.");
+  line(
+      "The program reports playback by calling functions of your page by name: define them at the top level of a "
+      "script (`function StateChange(state, detail) { … }` or `window.StateChange = …`) before anything plays. "
+      "A report for which the page has no function is lost. Reports come as tasks of their own, never inside a call "
+      "of your page, in the order the program sent them.");
   line();
   for (const Notification& notification : library_.notifications) {
     std::string title = notification.signature.name + "(";
@@ -309,7 +342,8 @@ void Reference::writeNotifications() {
     line("|---|---|---|");
     for (const SignatureParameter& parameter : notification.signature.parameters) {
       const DocTag* tag = notification.doc.tag("param", parameter.name);
-      line("| " + code(parameter.name) + " | " + oneLine(code(parameter.type)) + " | " + (tag ? oneLine(tag->text) : "") + " |");
+      line("| " + code(parameter.name) + " | " + oneLine(code(parameter.type)) + " | " +
+           (tag ? oneLine(tag->text) : "") + " |");
     }
     line();
   }
@@ -336,7 +370,8 @@ std::string Reference::text() {
   }
   writeNotifications();
   std::string text = out_.str();
-  while (text.size() > 1 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n') text.pop_back();
+  while (text.size() > 1 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n')
+    text.pop_back();
   return text;
 }
 }  // namespace

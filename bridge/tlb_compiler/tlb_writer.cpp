@@ -14,12 +14,14 @@ std::string upper(std::string text) {
 }
 
 Json parameterJson(const Parameter& parameter) {
-  return {{"name", parameter.name}, {"type", parameter.typeName}, {"direction", parameter.direction}};
+  return {
+      {"name", parameter.name}, {"type", parameter.typeName}, {"direction", parameter.direction}};
 }
 
 Json methodJson(const Method& method) {
   Json parameters = Json::array();
-  for (const Parameter& parameter : method.parameters) parameters.push_back(parameterJson(parameter));
+  for (const Parameter& parameter : method.parameters)
+    parameters.push_back(parameterJson(parameter));
   return {{"name", method.name},
           {"kind", method.kind},
           {"dispid", method.dispid},
@@ -36,7 +38,8 @@ Json interfaceJson(const Interface& interface) {
 
 std::string typeLibraryText(const Library& library) {
   Json interfaces = Json::array();
-  for (const Interface& interface : library.interfaces) interfaces.push_back(interfaceJson(interface));
+  for (const Interface& interface : library.interfaces)
+    interfaces.push_back(interfaceJson(interface));
   const Json file = {{"format", "zelvo-type-library"},
                      {"version", 1},
                      {"library", library.name},

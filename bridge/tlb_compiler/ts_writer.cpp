@@ -15,7 +15,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // A comment's text cannot close the comment.
 std::string escaped(std::string text) {
-  for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at)) text.replace(at, 2, "*\\/");
+  for (std::size_t at = text.find("*/"); at != std::string::npos; at = text.find("*/", at))
+    text.replace(at, 2, "*\\/");
   return text;
 }
 
@@ -26,7 +27,8 @@ class Writer {
   void comment(const std::string& indent, const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     line(indent + "/**");
-    for (const std::string& text : lines) line(indent + (text.empty() ? " *" : " * " + escaped(text)));
+    for (const std::string& text : lines)
+      line(indent + (text.empty() ? " *" : " * " + escaped(text)));
     line(indent + " */");
   }
 
@@ -36,7 +38,8 @@ class Writer {
   std::ostringstream out_;
 };
 
-void addTagged(std::vector<std::string>& lines, const std::string& prefix, const std::string& text) {
+void addTagged(std::vector<std::string>& lines, const std::string& prefix,
+               const std::string& text) {
   const std::vector<std::string> parts = linesOf(text);
   for (std::size_t i = 0; i < parts.size(); ++i) lines.push_back((i ? "  " : prefix) + parts[i]);
   if (parts.empty()) lines.push_back(prefix);
@@ -50,12 +53,15 @@ std::vector<std::string> memberComment(const std::string& script, const PageMemb
     if (tag.name == "group") continue;
     if (first) lines.push_back(""), first = false;
     if (tag.name == "param") addTagged(lines, "@param " + tag.argument + " ", tag.text);
-    if (tag.name == "callback") addTagged(lines, "@param " + tag.argument.substr(0, tag.argument.find('(')) + " ", tag.text);
+    if (tag.name == "callback")
+      addTagged(lines, "@param " + tag.argument.substr(0, tag.argument.find('(')) + " ", tag.text);
     if (tag.name == "returns") addTagged(lines, "@returns ", tag.text);
     if (tag.name == "throws") {
       const std::size_t blank = tag.text.find(' ');
-      addTagged(lines, "@throws {Error} \"" + script + "." + member.name + " failed with HRESULT " +
-                           tag.text.substr(0, blank) + "\": ", tag.text.substr(blank + 1));
+      addTagged(lines,
+                "@throws {Error} \"" + script + "." + member.name + " failed with HRESULT " +
+                    tag.text.substr(0, blank) + "\": ",
+                tag.text.substr(blank + 1));
     }
   }
   return lines;
@@ -66,8 +72,9 @@ std::string argumentList(const PageMember& member) {
   for (const Parameter* parameter : member.arguments) {
     if (!text.empty()) text += ", ";
     text += parameter->name + ": ";
-    text += parameter->typeName == "IDispatch" ? functionType(callbackSignature(*member.doc, parameter->name))
-                                               : pageType(parameter->typeName);
+    text += parameter->typeName == "IDispatch"
+                ? functionType(callbackSignature(*member.doc, parameter->name))
+                : pageType(parameter->typeName);
   }
   return text;
 }
@@ -76,13 +83,14 @@ std::string syncMember(const PageMember& member) {
   const std::string index = member.arguments.empty() ? "" : member.arguments.front()->name;
   switch (member.kind) {
     case PageMember::Kind::method:
-      return member.name + "(" + argumentList(member) + "): " +
-             (member.valueType.empty() ? "void" : member.valueType) + ";";
+      return member.name + "(" + argumentList(member) +
+             "): " + (member.valueType.empty() ? "void" : member.valueType) + ";";
     case PageMember::Kind::property:
-      return std::string(member.writable ? "" : "readonly ") + member.name + ": " + member.valueType + ";";
+      return std::string(member.writable ? "" : "readonly ") + member.name + ": " +
+             member.valueType + ";";
     case PageMember::Kind::indexedProperty:
-      return "readonly " + member.name + ": { " + (member.writable ? "" : "readonly ") + "[" + index +
-             ": number]: " + member.valueType + " };";
+      return "readonly " + member.name + ": { " + (member.writable ? "" : "readonly ") + "[" +
+             index + ": number]: " + member.valueType + " };";
   }
   return "";
 }
@@ -98,7 +106,8 @@ std::string asyncMember(const PageMember& member) {
     case PageMember::Kind::property:
       return "readonly " + member.name + ": PromiseLike<" + member.valueType + ">;";
     case PageMember::Kind::indexedProperty:
-      return "readonly " + member.name + ": { readonly [" + index + ": number]: Promise<" + member.valueType + "> };";
+      return "readonly " + member.name + ": { readonly [" + index + ": number]: Promise<" +
+             member.valueType + "> };";
   }
   return "";
 }
@@ -106,18 +115,21 @@ std::string asyncMember(const PageMember& member) {
 void writeInterface(Writer& w, const Interface& interface, bool promises) {
   const std::string script = scriptName(interface);
   // The first paragraph; the reference has the rest.
-  std::vector<std::string> lines = linesOf(interface.doc.summary.substr(0, interface.doc.summary.find("\n\n")));
+  std::vector<std::string> lines =
+      linesOf(interface.doc.summary.substr(0, interface.doc.summary.find("\n\n")));
   lines.push_back("");
   if (promises) {
-    lines.push_back("The promise form, `chrome.webview.hostObjects." + script +
-                    "`: every method gives a promise of its result, and awaiting a property gives its value.");
+    lines.push_back(
+        "The promise form, `chrome.webview.hostObjects." + script +
+        "`: every method gives a promise of its result, and awaiting a property gives its value.");
     lines.push_back("Properties are written through the synchronous form.");
   } else {
     lines.push_back("The synchronous form, `chrome.webview.hostObjects.sync." + script +
                     "`: each call waits until the program has answered.");
   }
-  lines.push_back("Failed calls throw an Error whose message is \"" + script +
-                  ".<name> failed with HRESULT <code>\", followed by \": <reason>\" where the program gives one.");
+  lines.push_back(
+      "Failed calls throw an Error whose message is \"" + script +
+      ".<name> failed with HRESULT <code>\", followed by \": <reason>\" where the program gives one.");
   w.comment("", lines);
   w.line("interface " + (promises ? asyncTypeName(interface) : syncTypeName(interface)) + " {");
   bool firstMember = true;
@@ -132,7 +144,8 @@ void writeInterface(Writer& w, const Interface& interface, bool promises) {
 }
 
 void writeMethodNames(Writer& w, const Interface& interface) {
-  w.comment("", {"The names of the methods of `" + scriptName(interface) + "`, for code that calls them by name."});
+  w.comment("", {"The names of the methods of `" + scriptName(interface) +
+                 "`, for code that calls them by name."});
   w.line("type " + syncTypeName(interface) + "MethodName =");
   std::vector<std::string> names;
   for (const PageMember& member : pageMembers(interface)) {
@@ -147,12 +160,14 @@ void writeMethodNames(Writer& w, const Interface& interface) {
 std::vector<std::string> notificationComment(const Notification& notification) {
   std::vector<std::string> lines = linesOf(notification.doc.summary);
   if (!notification.doc.tags.empty()) lines.push_back("");
-  for (const DocTag& tag : notification.doc.tags) addTagged(lines, "@param " + tag.argument + " ", tag.text);
+  for (const DocTag& tag : notification.doc.tags)
+    addTagged(lines, "@param " + tag.argument + " ", tag.text);
   return lines;
 }
 
 void writeHostObjects(Writer& w, const Library& library) {
-  w.comment("", {"The host objects in the page, synchronous under `sync`, in promise form beside it."});
+  w.comment("",
+            {"The host objects in the page, synchronous under `sync`, in promise form beside it."});
   w.line("interface ZelvoHostObjects {");
   for (const Interface& interface : library.interfaces) {
     w.line("  readonly " + scriptName(interface) + ": " + asyncTypeName(interface) + ";");
@@ -168,7 +183,9 @@ void writeHostObjects(Writer& w, const Library& library) {
   w.line("  readonly hostObjects: ZelvoHostObjects;");
   w.line("}");
   w.line();
-  w.comment("", {"Present in pages shown by Zelvo; the host objects only in the main frame of its start address."});
+  w.comment(
+      "",
+      {"Present in pages shown by Zelvo; the host objects only in the main frame of its start address."});
   w.line("declare var chrome: {");
   w.line("  readonly webview: ZelvoWebView;");
   w.line("};");
@@ -177,7 +194,9 @@ void writeHostObjects(Writer& w, const Library& library) {
 
 void writeNotifications(Writer& w, const Library& library) {
   if (library.notifications.empty()) return;
-  w.comment("", {"The functions the page defines at the top level of its scripts, for the program to call."});
+  w.comment(
+      "",
+      {"The functions the page defines at the top level of its scripts, for the program to call."});
   w.line("interface ZelvoNotifications {");
   bool first = true;
   for (const Notification& notification : library.notifications) {
@@ -195,7 +214,8 @@ void writeNotifications(Writer& w, const Library& library) {
 std::string typeScriptText(const Library& library, const std::string& sourceName) {
   Writer w;
   w.line("// The page's view of Zelvo's host objects, made by the build from the");
-  w.line("// interface description " + sourceName + ": edit the descriptions there, not this file.");
+  w.line("// interface description " + sourceName +
+         ": edit the descriptions there, not this file.");
   w.line("// Global declarations: list this file in a tsconfig.json or jsconfig.json, or");
   w.line("// reference it with /// <reference path=\"zelvo-nodejs.d.ts\" />.");
   w.line();

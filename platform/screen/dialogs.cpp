@@ -30,7 +30,8 @@ std::optional<std::string> showFileDialog(const FileDialogRequest& request) {
       request.save ? "Save" : "Open", nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL,
       request.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_file_chooser_set_do_overwrite_confirmation(chooser, (request.flags & OFN_OVERWRITEPROMPT) != 0);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser,
+                                                 (request.flags & OFN_OVERWRITEPROMPT) != 0);
   for (const auto& [name, patterns] : request.filters) addFilter(chooser, name, patterns);
   if (!request.initialFolder.empty()) {
     gtk_file_chooser_set_current_folder(chooser, request.initialFolder.c_str());

@@ -36,7 +36,8 @@ GtkFileFilter* makeFileFilter(std::string_view name, std::string_view patterns) 
     gtk_file_filter_add_pattern(filter, std::string(pattern).c_str());
   }
   if (leftOut > 0) {
-    std::fprintf(stderr, "file dialog: the filter takes the first %zu patterns; %zu more were left out\n",
+    std::fprintf(stderr,
+                 "file dialog: the filter takes the first %zu patterns; %zu more were left out\n",
                  kMaxFilterPatterns, leftOut);
   }
   return filter;

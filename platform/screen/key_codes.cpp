@@ -4,7 +4,8 @@
 
 namespace platform::screen {
 int virtualKeyOf(unsigned keyval) {
-  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return 0x70 + static_cast<int>(keyval - GDK_KEY_F1);
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24)
+    return 0x70 + static_cast<int>(keyval - GDK_KEY_F1);
   if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return 'A' + static_cast<int>(keyval - GDK_KEY_a);
   if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return 'A' + static_cast<int>(keyval - GDK_KEY_A);
   if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return '0' + static_cast<int>(keyval - GDK_KEY_0);

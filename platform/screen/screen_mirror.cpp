@@ -44,7 +44,8 @@ int floorDiv(LONG value, int scale) {
 
 Logical logicalOf(const RECT& r, int scale) {
   return Logical{floorDiv(r.left, scale), floorDiv(r.top, scale),
-                 std::max(floorDiv(r.right - r.left, scale), 1), std::max(floorDiv(r.bottom - r.top, scale), 1)};
+                 std::max(floorDiv(r.right - r.left, scale), 1),
+                 std::max(floorDiv(r.bottom - r.top, scale), 1)};
 }
 
 RECT deviceOf(const Logical& l, int scale) {
@@ -56,14 +57,15 @@ struct TopLevel {
   GtkWidget* window = nullptr;
   GtkWidget* box = nullptr;
   GtkWidget* menuBar = nullptr;
-  GtkWidget* overlay = nullptr;  // holds the canvas and, above it, native widgets such as the browser
+  GtkWidget* overlay =
+      nullptr;  // holds the canvas and, above it, native widgets such as the browser
   GtkWidget* canvas = nullptr;
   HMENU shownMenu = nullptr;
   int scale = 1;
   Logical requested{};  // the last geometry asked of GTK
   gint64 requestedAt = 0;
-  bool configured = false;  // the window system has placed the window at least once
-  bool fullScreen = false;  // asked of the window system
+  bool configured = false;       // the window system has placed the window at least once
+  bool fullScreen = false;       // asked of the window system
   bool fullScreenShown = false;  // as the window system last reported it
   bool visible = false;
   std::string iconPath;
@@ -72,7 +74,9 @@ struct TopLevel {
 class Mirror : public WindowObserver {
  public:
   explicit Mirror(GdkDisplay* display)
-      : display_(display), wayland_(GDK_IS_WAYLAND_DISPLAY(display)), video_(WaylandVideo::create(display)) {
+      : display_(display),
+        wayland_(GDK_IS_WAYLAND_DISPLAY(display)),
+        video_(WaylandVideo::create(display)) {
     // The compositor takes frame memory by file descriptor.
     if (video_) FrameMemory::useMemoryFiles(true);
   }
@@ -100,13 +104,13 @@ class Mirror : public WindowObserver {
   void showFrame(HWND top, HWND video);
 
   GdkDisplay* display_;
-  bool wayland_;  // the window system gives clients no position
+  bool wayland_;                         // the window system gives clients no position
   std::unique_ptr<WaylandVideo> video_;  // null: the canvas paints every frame
   int menuBarLogicalHeight_ = 0;
   std::mutex pendingMutex_;
   std::set<HWND> pending_;
   bool idleQueued_ = false;
-  std::map<HWND, std::unique_ptr<TopLevel>> tops_;  // window thread only
+  std::map<HWND, std::unique_ptr<TopLevel>> tops_;                // window thread only
   std::map<VideoSurface*, std::weak_ptr<VideoSurface>> watched_;  // window thread only
 };
 
@@ -173,9 +177,10 @@ void Mirror::paint(TopLevel& top, cairo_t* cr) {
                  gtk_widget_get_allocated_height(top.canvas) * scale};
   if (video_) {
     video_->beginPaint(top.canvas);
-    paintChildren(cr, top.hwnd, 0, 0, all, [this, &top](HWND video, const RECT& area, const RECT& clip) {
-      return video_->place(top.canvas, video, area, clip);
-    });
+    paintChildren(cr, top.hwnd, 0, 0, all,
+                  [this, &top](HWND video, const RECT& area, const RECT& clip) {
+                    return video_->place(top.canvas, video, area, clip);
+                  });
     video_->endPaint(top.canvas);
   } else {
     paintChildren(cr, top.hwnd, 0, 0, all, nullptr);
@@ -199,7 +204,8 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer data) {
   if (!vk) return FALSE;
   const bool down = event->type == GDK_KEY_PRESS;
   const bool system = vk == VK_MENU || vk == VK_F10 || (event->state & GDK_MOD1_MASK);
-  const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  const UINT message =
+      down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   PostMessageA(top->hwnd, message, static_cast<WPARAM>(vk), 0);
   return TRUE;
 }
@@ -227,7 +233,9 @@ gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
   return FALSE;
 }
 
-void onScaleFactor(GtkWidget*, GParamSpec*, gpointer data) { mirror->onScaleChanged(*static_cast<TopLevel*>(data)); }
+void onScaleFactor(GtkWidget*, GParamSpec*, gpointer data) {
+  mirror->onScaleChanged(*static_cast<TopLevel*>(data));
+}
 
 void onMenuItem(GtkMenuItem* item, gpointer data) {
   const auto id = static_cast<UINT>(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), "command")));
@@ -314,8 +322,8 @@ void Mirror::create(TopLevel& top, const WindowInfo&) {
   gtk_container_add(GTK_CONTAINER(top.overlay), top.canvas);
   gtk_box_pack_end(GTK_BOX(top.box), top.overlay, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(top.window), top.box);
-  gtk_widget_add_events(top.window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
-                                        GDK_STRUCTURE_MASK);
+  gtk_widget_add_events(top.window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                        GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
   g_signal_connect(top.canvas, "draw", G_CALLBACK(onDraw), &top);
   g_signal_connect(top.window, "key-press-event", G_CALLBACK(onKey), &top);
   g_signal_connect(top.window, "key-release-event", G_CALLBACK(onKey), &top);
@@ -366,7 +374,8 @@ void Mirror::measureMenuBar() {
   g_object_unref(bar);
   menuBarLogicalHeight_ = height;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display_);
-  if (!monitor && gdk_display_get_n_monitors(display_) > 0) monitor = gdk_display_get_monitor(display_, 0);
+  if (!monitor && gdk_display_get_n_monitors(display_) > 0)
+    monitor = gdk_display_get_monitor(display_, 0);
   setMenuBarHeight(height * (monitor ? std::max(gdk_monitor_get_scale_factor(monitor), 1) : 1));
 }
 
@@ -398,7 +407,8 @@ void Mirror::applyGeometry(TopLevel& top, const RECT& rect, bool force) {
 // covers the monitor whatever the window manager or compositor would do
 // with a plain window of that size.
 void Mirror::applyFullScreen(TopLevel& top, const WindowInfo& info) {
-  GdkMonitor* monitor = (info.style & (WS_CAPTION | WS_CHILD)) ? nullptr : monitorWithRect(display_, info.rect);
+  GdkMonitor* monitor =
+      (info.style & (WS_CAPTION | WS_CHILD)) ? nullptr : monitorWithRect(display_, info.rect);
   GtkWindow* window = GTK_WINDOW(top.window);
   if (monitor && !top.fullScreen) {
     top.fullScreen = true;
@@ -503,7 +513,8 @@ void Mirror::watchSurfaces(HWND top) {
             r->self->showFrame(r->top, r->video);
             return G_SOURCE_REMOVE;
           },
-          new Show{this, top, child, queued}, [](gpointer data) { delete static_cast<Show*>(data); });
+          new Show{this, top, child, queued},
+          [](gpointer data) { delete static_cast<Show*>(data); });
     });
   }
 }
@@ -538,7 +549,9 @@ bool attach() {
   mirror->measureMenuBar();
   // GDK is asked on its own thread only; elsewhere the window's rectangle decides.
   GThread* windowThread = g_thread_self();
-  setMonitorLocator([windowThread](HWND top) { return g_thread_self() == windowThread ? mirror->monitorOf(top) : -1; });
+  setMonitorLocator([windowThread](HWND top) {
+    return g_thread_self() == windowThread ? mirror->monitorOf(top) : -1;
+  });
   setWindowObserver(mirror);
   installDialogPresenters();
   return true;

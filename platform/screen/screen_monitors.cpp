@@ -22,7 +22,9 @@ void publish(GdkDisplay* display) {
   setMonitors(rects, primary);
 }
 
-void onMonitorScale(GdkMonitor* monitor, GParamSpec*, gpointer) { publish(gdk_monitor_get_display(monitor)); }
+void onMonitorScale(GdkMonitor* monitor, GParamSpec*, gpointer) {
+  publish(gdk_monitor_get_display(monitor));
+}
 
 void watch(GdkMonitor* monitor) {
   g_signal_connect(monitor, "notify::scale-factor", G_CALLBACK(onMonitorScale), nullptr);
@@ -53,7 +55,8 @@ RECT deviceRectOf(GdkMonitor* monitor) {
 }
 
 void followMonitors(GdkDisplay* display) {
-  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) watch(gdk_display_get_monitor(display, i));
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i)
+    watch(gdk_display_get_monitor(display, i));
   g_signal_connect(display, "monitor-added", G_CALLBACK(onMonitorAdded), nullptr);
   g_signal_connect(display, "monitor-removed", G_CALLBACK(onMonitorRemoved), nullptr);
   publish(display);
@@ -63,7 +66,9 @@ GdkMonitor* monitorWithRect(GdkDisplay* display, const RECT& rect) {
   for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display, i);
     const RECT r = deviceRectOf(monitor);
-    if (r.left == rect.left && r.top == rect.top && r.right == rect.right && r.bottom == rect.bottom) return monitor;
+    if (r.left == rect.left && r.top == rect.top && r.right == rect.right &&
+        r.bottom == rect.bottom)
+      return monitor;
   }
   return nullptr;
 }

@@ -64,7 +64,8 @@ SharedDisplay* sharedDisplayFor(Display* display) {
     shared->gdkDisplay = gdk_x11_lookup_xdisplay(display);
     // The frame's bytes go to the server as they are: B, G, R, X in memory.
     shared->usable = shared->gdkDisplay && XShmQueryExtension(display) &&
-                     ImageByteOrder(display) == LSBFirst && std::endian::native == std::endian::little;
+                     ImageByteOrder(display) == LSBFirst &&
+                     std::endian::native == std::endian::little;
     if (shared->usable) {
       shared->completionEvent = XShmGetEventBase(display) + ShmCompletion;
       gdk_window_add_filter(nullptr, onXEvent, nullptr);
@@ -92,7 +93,8 @@ bool visibleParts(cairo_t* cr, double dx, double dy, const XRectangle& frame,
   for (int i = 0; ok && i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
     const double x0 = r.x + dx, y0 = r.y + dy, x1 = x0 + r.width, y1 = y0 + r.height;
-    ok = x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1);
+    ok = x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) &&
+         y1 == std::floor(y1);
     const double left = std::max<double>(x0, frame.x), top = std::max<double>(y0, frame.y);
     const double right = std::min<double>(x1, frame.x + frame.width);
     const double bottom = std::min<double>(y1, frame.y + frame.height);
@@ -106,7 +108,8 @@ bool visibleParts(cairo_t* cr, double dx, double dy, const XRectangle& frame,
   return ok;
 }
 
-Attachment* attachmentFor(SharedDisplay& d, const VideoSurface::FrameInfo& info, std::uint8_t* pixels) {
+Attachment* attachmentFor(SharedDisplay& d, const VideoSurface::FrameInfo& info,
+                          std::uint8_t* pixels) {
   const gint64 now = g_get_monotonic_time();
   for (auto it = d.attachments.begin(); it != d.attachments.end();) {
     if (it->first == info.memorySerial || now - it->second.lastUsed < kUnusedMicros) {
@@ -134,11 +137,13 @@ Attachment* attachmentFor(SharedDisplay& d, const VideoSurface::FrameInfo& info,
 
 bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, double x, double y) {
   const VideoSurface::FrameInfo& info = frame.info;
-  if (info.sharedId < 0 || !frame.memory || info.width <= 0 || info.height <= 0 || info.stride % 4) {
+  if (info.sharedId < 0 || !frame.memory || info.width <= 0 || info.height <= 0 ||
+      info.stride % 4) {
     return false;
   }
   cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB || !isFrameFormat(target)) return false;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB || !isFrameFormat(target))
+    return false;
   SharedDisplay* d = sharedDisplayFor(cairo_xlib_surface_get_display(target));
   if (!d) return false;
 
@@ -159,7 +164,8 @@ bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, doubl
     return false;
   }
   const XRectangle place{static_cast<short>(left), static_cast<short>(top),
-                         static_cast<unsigned short>(info.width), static_cast<unsigned short>(info.height)};
+                         static_cast<unsigned short>(info.width),
+                         static_cast<unsigned short>(info.height)};
   std::vector<XRectangle> parts;
   if (!visibleParts(cr, dx, dy, place, &parts)) return false;
   if (parts.empty()) return true;  // nothing of it shows
@@ -168,21 +174,23 @@ bool putSharedFrame(cairo_t* cr, const VideoSurface::BorrowedFrame& frame, doubl
   Attachment* a = attachmentFor(*d, info, const_cast<std::uint8_t*>(frame.memory->bytes()));
   if (!a) return false;
   // The image's width is the row length, so that the server steps by stride.
-  XImage* image = XShmCreateImage(d->display, cairo_xlib_surface_get_visual(target), 24, ZPixmap,
-                                  a->segment.shmaddr, &a->segment, static_cast<unsigned>(info.stride / 4),
-                                  static_cast<unsigned>(info.height));
+  XImage* image = XShmCreateImage(
+      d->display, cairo_xlib_surface_get_visual(target), 24, ZPixmap, a->segment.shmaddr,
+      &a->segment, static_cast<unsigned>(info.stride / 4), static_cast<unsigned>(info.height));
   if (!image) return false;
-  const bool wholePixels = image->bits_per_pixel == 32 &&
-                           static_cast<std::size_t>(image->bytes_per_line) == info.stride;
+  const bool wholePixels =
+      image->bits_per_pixel == 32 && static_cast<std::size_t>(image->bytes_per_line) == info.stride;
   if (wholePixels) {
     const Drawable drawable = cairo_xlib_surface_get_drawable(target);
     if (!d->gc) d->gc = XCreateGC(d->display, drawable, 0, nullptr);
     cairo_surface_flush(target);  // what cairo drew goes first
-    XSetClipRectangles(d->display, d->gc, 0, 0, parts.data(), static_cast<int>(parts.size()), Unsorted);
+    XSetClipRectangles(d->display, d->gc, 0, 0, parts.data(), static_cast<int>(parts.size()),
+                       Unsorted);
     // The format and the segment were checked above; the completion event
     // gives the memory back.
     gdk_x11_display_error_trap_push(d->gdkDisplay);
-    XShmPutImage(d->display, drawable, d->gc, image, 0, 0, place.x, place.y, place.width, place.height, True);
+    XShmPutImage(d->display, drawable, d->gc, image, 0, 0, place.x, place.y, place.width,
+                 place.height, True);
     gdk_x11_display_error_trap_pop_ignored(d->gdkDisplay);
     cairo_surface_mark_dirty(target);
     a->inFlight.push_back(frame.memory);

@@ -20,8 +20,8 @@ void paintSurface(cairo_t* cr, const VideoSurface& surface, const RECT& area) {
   const VideoSurface::BorrowedFrame frame = surface.borrowLatestFrame();
   const VideoSurface::FrameInfo& info = frame.info;
   if (!frame.memory || info.width <= 0 || info.height <= 0) return;
-  const PictureRect place = placePicture(info.width, info.height, scale, area.right - area.left,
-                                         area.bottom - area.top);
+  const PictureRect place =
+      placePicture(info.width, info.height, scale, area.right - area.left, area.bottom - area.top);
   // An engine that draws at the window's size (mpv) needs no scaling: its
   // frame goes to the X server straight from the engine's memory.
   if (place.width == info.width && place.height == info.height &&
@@ -51,7 +51,8 @@ void paintEtchedFrame(cairo_t* cr, const RECT& r) {
 }
 
 RECT intersection(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
@@ -72,20 +73,24 @@ void paintChildren(cairo_t* cr, HWND parent, LONG originX, LONG originY, const R
     const RECT inside = intersection(area, clip);
     if (inside.right == inside.left || inside.bottom == inside.top) continue;
     cairo_save(cr);
-    cairo_rectangle(cr, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
+    cairo_rectangle(cr, inside.left, inside.top, inside.right - inside.left,
+                    inside.bottom - inside.top);
     cairo_clip(cr);
     if (info.surface) {
-      if (const std::optional<RECT> hole = elsewhere ? elsewhere(*it, area, inside) : std::nullopt) {
+      if (const std::optional<RECT> hole =
+              elsewhere ? elsewhere(*it, area, inside) : std::nullopt) {
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_rectangle(cr, hole->left, hole->top, hole->right - hole->left, hole->bottom - hole->top);
+        cairo_rectangle(cr, hole->left, hole->top, hole->right - hole->left,
+                        hole->bottom - hole->top);
         cairo_fill(cr);
         cairo_restore(cr);
       } else {
         paintSurface(cr, *info.surface, area);
       }
     }
-    if ((info.style & 0x1F) == SS_ETCHEDFRAME && info.className == "STATIC") paintEtchedFrame(cr, area);
+    if ((info.style & 0x1F) == SS_ETCHEDFRAME && info.className == "STATIC")
+      paintEtchedFrame(cr, area);
     paintChildren(cr, *it, area.left, area.top, inside, elsewhere);
     cairo_restore(cr);
   }

@@ -14,7 +14,8 @@ namespace platform::screen {
 // surface of its own beneath the window), given the window's area and the
 // part of it that may show: the rectangle to clear to transparent instead,
 // so that the picture shows through; nothing when it is painted here.
-using ShownElsewhere = std::function<std::optional<RECT>(HWND video, const RECT& area, const RECT& clip)>;
+using ShownElsewhere =
+    std::function<std::optional<RECT>(HWND video, const RECT& area, const RECT& clip)>;
 
 // Paints the children of parent, each cut at its own rectangle and at its
 // parent's; cr's user space is device pixels with parent's client origin at

@@ -31,14 +31,17 @@ struct Globals {
   wp_viewporter* viewporter = nullptr;
 };
 
-void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t) {
   auto* g = static_cast<Globals*>(data);
   if (std::strcmp(interface, wl_subcompositor_interface.name) == 0) {
-    g->subcompositor = static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
+    g->subcompositor = static_cast<wl_subcompositor*>(
+        wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
     g->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
-    g->viewporter = static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+    g->viewporter =
+        static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
   }
 }
 
@@ -94,7 +97,8 @@ class WaylandLayers final : public WaylandVideo {
 
   void prepareWindow(GtkWidget* window) override;
   void beginPaint(GtkWidget* canvas) override;
-  std::optional<RECT> place(GtkWidget* canvas, HWND video, const RECT& area, const RECT& clip) override;
+  std::optional<RECT> place(GtkWidget* canvas, HWND video, const RECT& area,
+                            const RECT& clip) override;
   void endPaint(GtkWidget* canvas) override;
   bool present(HWND video) override;
   void forgetCanvas(GtkWidget* canvas) override;
@@ -109,8 +113,8 @@ class WaylandLayers final : public WaylandVideo {
   wl_compositor* compositor_;
   Globals globals_;
   std::map<HWND, Layer> layers_;
-  std::map<GtkWidget*, std::vector<HWND>> painted_;   // this paint's order, bottom first
-  std::map<GtkWidget*, std::vector<HWND>> stacked_;   // the order the compositor has
+  std::map<GtkWidget*, std::vector<HWND>> painted_;  // this paint's order, bottom first
+  std::map<GtkWidget*, std::vector<HWND>> stacked_;  // the order the compositor has
   GtkCssProvider* css_ = nullptr;
 };
 
@@ -128,10 +132,12 @@ void WaylandLayers::prepareWindow(GtkWidget* window) {
   gtk_widget_set_app_paintable(window, TRUE);
   if (!css_) {
     css_ = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css_, "window.zelvo-layered { background-color: transparent; }", -1, nullptr);
+    gtk_css_provider_load_from_data(css_, "window.zelvo-layered { background-color: transparent; }",
+                                    -1, nullptr);
   }
   GtkStyleContext* style = gtk_widget_get_style_context(window);
-  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(css_), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(css_),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   gtk_style_context_add_class(style, "zelvo-layered");
 }
 
@@ -197,7 +203,8 @@ Buffer* WaylandLayers::bufferFor(Layer& layer, const VideoSurface::BorrowedFrame
     it = layer.buffers.erase(it);
   }
   auto& slot = layer.buffers[info.memorySerial];
-  if (slot && (slot->width != info.width || slot->height != info.height || slot->stride != info.stride)) {
+  if (slot &&
+      (slot->width != info.width || slot->height != info.height || slot->stride != info.stride)) {
     // The block holds frames of another size now; the compositor may still
     // read the old buffer, which keeps its own view of the memory.
     wl_buffer_destroy(slot->buffer);
@@ -208,8 +215,9 @@ Buffer* WaylandLayers::bufferFor(Layer& layer, const VideoSurface::BorrowedFrame
     wl_shm_pool* pool = wl_shm_create_pool(globals_.shm, frame.memory->fileDescriptor(), poolSize);
     if (!pool) return nullptr;
     auto made = std::make_unique<Buffer>();
-    made->buffer = wl_shm_pool_create_buffer(pool, 0, info.width, info.height, static_cast<std::int32_t>(info.stride),
-                                             WL_SHM_FORMAT_XRGB8888);
+    made->buffer =
+        wl_shm_pool_create_buffer(pool, 0, info.width, info.height,
+                                  static_cast<std::int32_t>(info.stride), WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);  // the buffer keeps the memory
     if (!made->buffer) return nullptr;
     made->width = info.width;
@@ -227,7 +235,8 @@ Buffer* WaylandLayers::bufferFor(Layer& layer, const VideoSurface::BorrowedFrame
 bool canShare(const VideoSurface::BorrowedFrame& frame) {
   const VideoSurface::FrameInfo& info = frame.info;
   return frame.memory && frame.memory->fileDescriptor() >= 0 && info.width > 0 && info.height > 0 &&
-         info.stride % 4 == 0 && info.stride <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
+         info.stride % 4 == 0 &&
+         info.stride <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
          frame.memory->size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 }
 
@@ -241,13 +250,16 @@ void makeOpaque(const VideoSurface::BorrowedFrame& frame) {
   auto* bytes = const_cast<std::uint8_t*>(frame.memory->bytes());
   bool opaque = true;
   for (int i = 0; i < 16 && opaque; ++i) {
-    const std::size_t row = static_cast<std::size_t>(info.height - 1) * static_cast<std::size_t>(i) / 15;
-    const std::size_t column = static_cast<std::size_t>(info.width - 1) * static_cast<std::size_t>(i) / 15;
+    const std::size_t row =
+        static_cast<std::size_t>(info.height - 1) * static_cast<std::size_t>(i) / 15;
+    const std::size_t column =
+        static_cast<std::size_t>(info.width - 1) * static_cast<std::size_t>(i) / 15;
     opaque = bytes[row * info.stride + column * 4 + 3] == 0xFF;
   }
   if (opaque) return;
   for (int y = 0; y < info.height; ++y) {
-    auto* pixel = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::size_t>(y) * info.stride);
+    auto* pixel =
+        reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::size_t>(y) * info.stride);
     for (int x = 0; x < info.width; ++x) pixel[x] |= 0xFF000000u;
   }
 }
@@ -258,7 +270,8 @@ bool WaylandLayers::attach(Layer& layer, const VideoSurface::BorrowedFrame& fram
   makeOpaque(frame);
   if (!buffer->held) buffer->held = frame.memory;
   wl_surface_attach(layer.surface, buffer->buffer, 0, 0);
-  if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(layer.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+  if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(layer.surface)) >=
+      WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
     wl_surface_damage_buffer(layer.surface, 0, 0, frame.info.width, frame.info.height);
   } else {
     wl_surface_damage(layer.surface, 0, 0, layer.placement.width, layer.placement.height);
@@ -270,7 +283,8 @@ bool WaylandLayers::attach(Layer& layer, const VideoSurface::BorrowedFrame& fram
 
 void WaylandLayers::beginPaint(GtkWidget* canvas) { painted_[canvas].clear(); }
 
-std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RECT& area, const RECT& clip) {
+std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RECT& area,
+                                         const RECT& clip) {
   const std::shared_ptr<VideoSurface> surface = videoSurfaceOf(video);
   GtkWidget* top = gtk_widget_get_toplevel(canvas);
   GdkWindow* topWindow = top ? gtk_widget_get_window(top) : nullptr;
@@ -284,8 +298,8 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
   }
   const float pictureScale = surface->pictureScale();
   const int s = std::max(gtk_widget_get_scale_factor(canvas), 1);
-  const PictureRect pic = placePicture(frame.info.width, frame.info.height, pictureScale, area.right - area.left,
-                                       area.bottom - area.top);
+  const PictureRect pic = placePicture(frame.info.width, frame.info.height, pictureScale,
+                                       area.right - area.left, area.bottom - area.top);
   const double picLeft = area.left + pic.x, picTop = area.top + pic.y;
   // The part that shows, in whole logical pixels: the compositor places
   // surfaces on the logical grid.
@@ -324,7 +338,8 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
     // The place takes effect with the window's own next commit, the paint
     // this call is part of.
     wl_subsurface_set_position(layer->subsurface, want.x, want.y);
-    wp_viewport_set_source(layer->viewport, want.sourceX, want.sourceY, want.sourceWidth, want.sourceHeight);
+    wp_viewport_set_source(layer->viewport, want.sourceX, want.sourceY, want.sourceWidth,
+                           want.sourceHeight);
     wp_viewport_set_destination(layer->viewport, want.width, want.height);
     layer->placement = want;
   }
@@ -338,7 +353,8 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
   }
   if (moved || newFrame) wl_surface_commit(layer->surface);
   layer->shown = true;
-  return RECT{static_cast<LONG>(left), static_cast<LONG>(top_), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+  return RECT{static_cast<LONG>(left), static_cast<LONG>(top_), static_cast<LONG>(right),
+              static_cast<LONG>(bottom)};
 }
 
 void WaylandLayers::endPaint(GtkWidget* canvas) {
@@ -374,8 +390,8 @@ bool WaylandLayers::present(HWND video) {
   if (!surface) return false;
   const VideoSurface::BorrowedFrame frame = surface->borrowLatestFrame();
   if (frame.info.serial == layer.frameSerial) return true;
-  if (!canShare(frame) || frame.info.width != layer.frameWidth || frame.info.height != layer.frameHeight ||
-      surface->pictureScale() != layer.pictureScale) {
+  if (!canShare(frame) || frame.info.width != layer.frameWidth ||
+      frame.info.height != layer.frameHeight || surface->pictureScale() != layer.pictureScale) {
     return false;  // placed anew by the canvas
   }
   if (!attach(layer, frame)) return false;
@@ -420,7 +436,8 @@ std::unique_ptr<WaylandVideo> WaylandVideo::create(GdkDisplay* display) {
   wl_event_queue_destroy(queue);
   if (roundTrip < 0 || !globals.subcompositor || !globals.shm || !globals.viewporter ||
       !gdk_wayland_display_get_wl_compositor(display)) {
-    g_message("the compositor offers no subsurfaces, shared memory or viewports: the window paints video itself");
+    g_message(
+        "the compositor offers no subsurfaces, shared memory or viewports: the window paints video itself");
     if (globals.subcompositor) wl_subcompositor_destroy(globals.subcompositor);
     if (globals.shm) wl_shm_destroy(globals.shm);
     if (globals.viewporter) wp_viewporter_destroy(globals.viewporter);

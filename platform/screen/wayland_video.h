@@ -34,7 +34,8 @@ class WaylandVideo {
   // be cleared, possibly empty), or nothing when the canvas must paint it.
   // endPaint hides the canvas's pictures that were not placed.
   virtual void beginPaint(GtkWidget* canvas) = 0;
-  virtual std::optional<RECT> place(GtkWidget* canvas, HWND video, const RECT& area, const RECT& clip) = 0;
+  virtual std::optional<RECT> place(GtkWidget* canvas, HWND video, const RECT& area,
+                                    const RECT& clip) = 0;
   virtual void endPaint(GtkWidget* canvas) = 0;
 
   // A new frame of video: shown at once and true when the video shows from

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <thread>
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 DWORD GetTickCount() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();

@@ -29,7 +29,8 @@ IP_ADAPTER_INFO entryFor(const platform::NetworkInterface& adapter) {
   entry.Index = adapter.index;
   copyName(entry.AdapterName, sizeof entry.AdapterName, adapter.name);
   copyName(entry.Description, sizeof entry.Description, adapter.name);
-  const std::size_t length = std::min<std::size_t>(adapter.address.size(), MAX_ADAPTER_ADDRESS_LENGTH);
+  const std::size_t length =
+      std::min<std::size_t>(adapter.address.size(), MAX_ADAPTER_ADDRESS_LENGTH);
   std::memcpy(entry.Address, adapter.address.data(), length);
   entry.AddressLength = static_cast<UINT>(length);
   return entry;

@@ -30,10 +30,11 @@ constexpr std::array errorCodeTexts{
     SystemMessage{21, "The device is not ready."},
     SystemMessage{29, "The system cannot write to the specified device."},
     SystemMessage{30, "The system cannot read from the specified device."},
-    SystemMessage{32,
-                  "The process cannot access the file because it is being used by another process."},
-    SystemMessage{33, "The process cannot access the file because another process has locked a "
-                      "portion of the file."},
+    SystemMessage{
+        32, "The process cannot access the file because it is being used by another process."},
+    SystemMessage{33,
+                  "The process cannot access the file because another process has locked a "
+                  "portion of the file."},
     SystemMessage{38, "Reached the end of the file."},
     SystemMessage{50, "The request is not supported."},
     SystemMessage{80, "The file exists."},
@@ -52,8 +53,9 @@ constexpr std::array errorCodeTexts{
     SystemMessage{1223, "The operation was canceled by the user."},
     SystemMessage{1400, "Invalid window handle."},
     SystemMessage{1450, "Insufficient system resources exist to complete the requested service."},
-    SystemMessage{5023, "The group or resource is not in the correct state to perform the "
-                        "requested operation."},
+    SystemMessage{5023,
+                  "The group or resource is not in the correct state to perform the "
+                  "requested operation."},
 };
 
 // HRESULTs of COM, late-bound calls and type libraries.
@@ -67,8 +69,9 @@ constexpr std::array resultTexts{
     SystemMessage{code(E_PENDING),
                   "The data necessary to complete this operation is not yet available."},
     SystemMessage{0x80010106, "Cannot change thread mode after it is set."},
-    SystemMessage{0x8001010E, "The application called an interface that was marshalled for a "
-                              "different thread."},
+    SystemMessage{0x8001010E,
+                  "The application called an interface that was marshalled for a "
+                  "different thread."},
     SystemMessage{0x80040110, "Class does not support aggregation (or class object is remote)"},
     SystemMessage{0x80040154, "Class not registered"},
     SystemMessage{0x800401F0, "CoInitialize has not been called."},

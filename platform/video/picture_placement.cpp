@@ -3,7 +3,8 @@
 #include <algorithm>
 
 namespace platform {
-PictureRect placePicture(int frameWidth, int frameHeight, float scale, int areaWidth, int areaHeight) {
+PictureRect placePicture(int frameWidth, int frameHeight, float scale, int areaWidth,
+                         int areaHeight) {
   if (frameWidth <= 0 || frameHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return {};
   const double fw = frameWidth, fh = frameHeight, aw = areaWidth, ah = areaHeight;
   const double factor = scale > 0 ? static_cast<double>(scale) : std::min(aw / fw, ah / fh);

@@ -12,5 +12,6 @@ struct PictureRect {
 // scale 0 fits the frame into the area keeping its aspect; scale s > 0 draws
 // each frame pixel as s area pixels. Either way the picture is centred; the
 // caller cuts it at the area's edges.
-PictureRect placePicture(int frameWidth, int frameHeight, float scale, int areaWidth, int areaHeight);
+PictureRect placePicture(int frameWidth, int frameHeight, float scale, int areaWidth,
+                         int areaHeight);
 }  // namespace platform

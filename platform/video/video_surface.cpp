@@ -23,7 +23,8 @@ std::uint8_t* VideoSurface::beginFrame(int width, int height, std::size_t stride
     // Spares that can no longer hold a frame go; the one given up here stays
     // a spare while it fits.
     std::erase_if(spares_, [&](const std::shared_ptr<Block>& b) { return !fits(b); });
-    auto free = std::find_if(spares_.begin(), spares_.end(), [&](const auto& b) { return !borrowed(b); });
+    auto free =
+        std::find_if(spares_.begin(), spares_.end(), [&](const auto& b) { return !borrowed(b); });
     std::shared_ptr<Block> next;
     if (free != spares_.end()) {
       next = std::move(*free);
@@ -32,7 +33,8 @@ std::uint8_t* VideoSurface::beginFrame(int width, int height, std::size_t stride
     if (fits(back_.block)) spares_.push_back(std::move(back_.block));
     back_.block.reset();
     if (spares_.size() > kSpareBlocks) spares_.erase(spares_.begin());  // the longest borrowed
-    back_.block = next ? std::move(next) : std::make_shared<Block>(needed);  // the old block went first
+    back_.block =
+        next ? std::move(next) : std::make_shared<Block>(needed);  // the old block went first
   }
   back_.info.sharedId = back_.block->memory.sharedId();
   back_.info.memorySerial = back_.block->memory.serial();
@@ -85,7 +87,8 @@ VideoSurface::BorrowedFrame VideoSurface::borrowLatestFrame() const {
   const FrameMemory* memory = &block->memory;
   // The last copy of the borrowed frame gives the block back (release: every
   // read of the borrower comes before the writer's next write into it).
-  return BorrowedFrame{front_.info, std::shared_ptr<const FrameMemory>(memory, [block](const FrameMemory*) {
+  return BorrowedFrame{front_.info,
+                       std::shared_ptr<const FrameMemory>(memory, [block](const FrameMemory*) {
                          block->borrowers.fetch_sub(1, std::memory_order_release);
                        })};
 }

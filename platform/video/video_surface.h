@@ -53,7 +53,8 @@ class VideoSurface {
   };
   BorrowedFrame borrowLatestFrame() const;
   // Runs reader with the latest frame's pixels while no new frame can replace them.
-  void readLatestFrame(const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const;
+  void readLatestFrame(
+      const std::function<void(const FrameInfo&, const std::uint8_t*)>& reader) const;
 
   // Called on the writer's thread after each published frame.
   void setFrameListener(std::function<void()> listener);

@@ -34,7 +34,9 @@ Controller::~Controller() {
 // The overlay lays its children out by alignment and margins: the view sits
 // at the bounds' corner with the bounds' size, in the toolkit's logical pixels.
 void Controller::place() {
-  const int scale = mode_ == COREWEBVIEW2_BOUNDS_MODE_USE_RAW_PIXELS ? std::max(gtk_widget_get_scale_factor(host_), 1) : 1;
+  const int scale = mode_ == COREWEBVIEW2_BOUNDS_MODE_USE_RAW_PIXELS
+                        ? std::max(gtk_widget_get_scale_factor(host_), 1)
+                        : 1;
   gtk_widget_set_margin_start(widget_, std::max<int>(bounds_.left, 0) / scale);
   gtk_widget_set_margin_top(widget_, std::max<int>(bounds_.top, 0) / scale);
   gtk_widget_set_size_request(widget_, std::max<int>(bounds_.right - bounds_.left, 0) / scale,
@@ -109,7 +111,8 @@ HRESULT Controller::get_BoundsMode(COREWEBVIEW2_BOUNDS_MODE* mode) {
 }
 
 HRESULT Controller::put_BoundsMode(COREWEBVIEW2_BOUNDS_MODE mode) {
-  if (mode != COREWEBVIEW2_BOUNDS_MODE_USE_RAW_PIXELS && mode != COREWEBVIEW2_BOUNDS_MODE_USE_RASTERIZATION_SCALE) {
+  if (mode != COREWEBVIEW2_BOUNDS_MODE_USE_RAW_PIXELS &&
+      mode != COREWEBVIEW2_BOUNDS_MODE_USE_RASTERIZATION_SCALE) {
     return E_INVALIDARG;
   }
   mode_ = mode;

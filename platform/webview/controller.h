@@ -11,8 +11,8 @@ typedef struct _WebKitWebView WebKitWebView;
 
 namespace platform::webview {
 
-class Controller final
-    : public ComObject<ICoreWebView2Controller3, ICoreWebView2Controller2, ICoreWebView2Controller> {
+class Controller final : public ComObject<ICoreWebView2Controller3, ICoreWebView2Controller2,
+                                          ICoreWebView2Controller> {
  public:
   // host: the GtkOverlay of parent's window; view: a new web view, not yet shown.
   Controller(HWND parent, GtkWidget* host, WebKitWebView* view);

@@ -31,8 +31,8 @@ WebKitWebContext* makeContext(const std::string& folder) {
 
 WebKitWebView* makeView(WebKitWebContext* context) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  auto* view = WEBKIT_WEB_VIEW(
-      g_object_new(layerCachedViewType(), "web-context", context, "user-content-manager", content, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(layerCachedViewType(), "web-context", context,
+                                            "user-content-manager", content, nullptr));
   g_object_unref(content);
   return view;
 }
@@ -55,8 +55,8 @@ HRESULT Environment::makeController(HWND parent, ComRef<ICoreWebView2Controller>
   return S_OK;
 }
 
-HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
-                                                  ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+HRESULT Environment::CreateCoreWebView2Controller(
+    HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
   if (!handler) return E_POINTER;
   if (!IsWindow(parent)) return HRESULT_FROM_WIN32(kInvalidWindowHandle);
   const ComRef<Environment> self(this);
@@ -70,8 +70,9 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
 }
 
 HRESULT Environment::get_BrowserVersionString(LPWSTR* version) {
-  const std::string text = std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
-                           "." + std::to_string(webkit_get_micro_version());
+  const std::string text = std::to_string(webkit_get_major_version()) + "." +
+                           std::to_string(webkit_get_minor_version()) + "." +
+                           std::to_string(webkit_get_micro_version());
   return copyToCaller(std::string_view(text), version);
 }
 

@@ -17,8 +17,8 @@ class Environment final : public ComObject<ICoreWebView2Environment> {
   Environment(const std::string& userDataFolder, std::string browserArguments);
   ~Environment() override;
 
-  HRESULT CreateCoreWebView2Controller(HWND parent,
-                                       ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
+  HRESULT CreateCoreWebView2Controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
   HRESULT get_BrowserVersionString(LPWSTR* version) override;
 
  private:

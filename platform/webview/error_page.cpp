@@ -16,7 +16,8 @@ std::string errorPageHtml(const std::string& uri, const GError* error) {
   return "<!doctype html><html><head><meta charset=\"utf-8\"><title>Page not available</title></head>"
          "<body style=\"font-family: sans-serif; background: #fff; color: #222; padding: 2em\">"
          "<h1>This page cannot be shown</h1><p>" +
-         escaped(uri.c_str()) + "</p><p>" + escaped(error ? error->message : "") + "</p></body></html>";
+         escaped(uri.c_str()) + "</p><p>" + escaped(error ? error->message : "") +
+         "</p></body></html>";
 }
 
 }  // namespace platform::webview

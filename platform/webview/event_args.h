@@ -43,7 +43,8 @@ class NavigationCompletedArgs final : public ComObject<ICoreWebView2NavigationCo
 
 class NewWindowRequestedArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
  public:
-  NewWindowRequestedArgs(std::string uri, bool userInitiated) : uri_(std::move(uri)), userInitiated_(userInitiated) {}
+  NewWindowRequestedArgs(std::string uri, bool userInitiated)
+      : uri_(std::move(uri)), userInitiated_(userInitiated) {}
   HRESULT get_Uri(LPWSTR* uri) override;
   HRESULT get_IsUserInitiated(BOOL* userInitiated) override;
   HRESULT get_Handled(BOOL* handled) override;
@@ -59,7 +60,10 @@ class NewWindowRequestedArgs final : public ComObject<ICoreWebView2NewWindowRequ
 class WebMessageReceivedArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
  public:
   WebMessageReceivedArgs(std::string source, std::string json, bool isString, std::string text)
-      : source_(std::move(source)), json_(std::move(json)), isString_(isString), text_(std::move(text)) {}
+      : source_(std::move(source)),
+        json_(std::move(json)),
+        isString_(isString),
+        text_(std::move(text)) {}
   HRESULT get_Source(LPWSTR* source) override;
   HRESULT get_WebMessageAsJson(LPWSTR* json) override;
   HRESULT TryGetWebMessageAsString(LPWSTR* text) override;

@@ -15,7 +15,8 @@ constexpr int kTile = 64;
 struct LayerCachedView {
   WebKitWebView parent;
   cairo_surface_t* layer;
-  cairo_region_t* drawn;  // tiles of the layer with a pixel that is not transparent, in layer pixels
+  cairo_region_t*
+      drawn;  // tiles of the layer with a pixel that is not transparent, in layer pixels
   bool stale;
   unsigned pageDraws;
 };
@@ -56,7 +57,8 @@ cairo_region_t* drawnTiles(cairo_surface_t* layer) {
   cairo_region_t* drawn = cairo_region_create();
   for (int y = 0; y < height; y += kTile) {
     for (int x = 0; x < width; x += kTile) {
-      const cairo_rectangle_int_t tile{x, y, std::min(kTile, width - x), std::min(kTile, height - y)};
+      const cairo_rectangle_int_t tile{x, y, std::min(kTile, width - x),
+                                       std::min(kTile, height - y)};
       if (!tileIsEmpty(data, stride, tile.x, tile.y, tile.width, tile.height)) {
         cairo_region_union_rectangle(drawn, &tile);
       }
@@ -86,8 +88,11 @@ bool showsChild(GtkWidget* widget) {
 
 bool layerFits(const LayerCachedView* view, GtkWidget* widget) {
   const int scale = gtk_widget_get_scale_factor(widget);
-  return view->layer && cairo_image_surface_get_width(view->layer) == gtk_widget_get_allocated_width(widget) * scale &&
-         cairo_image_surface_get_height(view->layer) == gtk_widget_get_allocated_height(widget) * scale;
+  return view->layer &&
+         cairo_image_surface_get_width(view->layer) ==
+             gtk_widget_get_allocated_width(widget) * scale &&
+         cairo_image_surface_get_height(view->layer) ==
+             gtk_widget_get_allocated_height(widget) * scale;
 }
 
 // Draws the whole page into the kept picture, at the widget's size and scale.
@@ -95,7 +100,8 @@ void renderLayer(GtkWidget* widget, LayerCachedView* view) {
   if (!layerFits(view, widget)) {
     dropLayer(view);
     const int scale = gtk_widget_get_scale_factor(widget);
-    view->layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gtk_widget_get_allocated_width(widget) * scale,
+    view->layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                             gtk_widget_get_allocated_width(widget) * scale,
                                              gtk_widget_get_allocated_height(widget) * scale);
     cairo_surface_set_device_scale(view->layer, scale, scale);
   }
@@ -119,7 +125,8 @@ void paintLayer(cairo_t* cr, const LayerCachedView* view, int scale) {
     cairo_rectangle_int_t tile;
     cairo_region_get_rectangle(view->drawn, i, &tile);
     cairo_rectangle(cr, static_cast<double>(tile.x) / scale, static_cast<double>(tile.y) / scale,
-                    static_cast<double>(tile.width) / scale, static_cast<double>(tile.height) / scale);
+                    static_cast<double>(tile.width) / scale,
+                    static_cast<double>(tile.height) / scale);
   }
   cairo_clip(cr);
   cairo_set_source_surface(cr, view->layer, 0, 0);

@@ -19,8 +19,9 @@ namespace {
 void installPageScript(WebKitWebView* view) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   const std::string source = pageBootstrapScript();
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   webkit_user_content_manager_register_script_message_handler(content, kWebMessageHandler);
@@ -35,7 +36,8 @@ struct ScriptRun {
 void scriptDone(GObject* view, GAsyncResult* result, gpointer data) {
   std::unique_ptr<ScriptRun> run(static_cast<ScriptRun*>(data));
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
   std::string json = "null";
   if (value && !jsc_value_is_undefined(value)) {
     if (char* text = jsc_value_to_json(value, 0)) {
@@ -50,7 +52,8 @@ void scriptDone(GObject* view, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-WebView::WebView(WebKitWebView* view) : state_(std::make_shared<ViewState>(view)), channel_(state_) {
+WebView::WebView(WebKitWebView* view)
+    : state_(std::make_shared<ViewState>(view)), channel_(state_) {
   // A page restored from the back-forward cache would keep the secret of a
   // document that is gone, so every page is loaded afresh.
   webkit_settings_set_enable_page_cache(webkit_web_view_get_settings(view), FALSE);
@@ -83,28 +86,38 @@ HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHand
                                         EventRegistrationToken* token) {
   return navigationStarting_.add(handler, token);
 }
-HRESULT WebView::remove_NavigationStarting(EventRegistrationToken token) { return navigationStarting_.remove(token); }
+HRESULT WebView::remove_NavigationStarting(EventRegistrationToken token) {
+  return navigationStarting_.remove(token);
+}
 HRESULT WebView::add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
                                          EventRegistrationToken* token) {
   return navigationCompleted_.add(handler, token);
 }
-HRESULT WebView::remove_NavigationCompleted(EventRegistrationToken token) { return navigationCompleted_.remove(token); }
+HRESULT WebView::remove_NavigationCompleted(EventRegistrationToken token) {
+  return navigationCompleted_.remove(token);
+}
 HRESULT WebView::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
                                         EventRegistrationToken* token) {
   return newWindowRequested_.add(handler, token);
 }
-HRESULT WebView::remove_NewWindowRequested(EventRegistrationToken token) { return newWindowRequested_.remove(token); }
+HRESULT WebView::remove_NewWindowRequested(EventRegistrationToken token) {
+  return newWindowRequested_.remove(token);
+}
 HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
                                         EventRegistrationToken* token) {
   return webMessageReceived_.add(handler, token);
 }
-HRESULT WebView::remove_WebMessageReceived(EventRegistrationToken token) { return webMessageReceived_.remove(token); }
+HRESULT WebView::remove_WebMessageReceived(EventRegistrationToken token) {
+  return webMessageReceived_.remove(token);
+}
 
-HRESULT WebView::ExecuteScript(LPCWSTR javaScript, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+HRESULT WebView::ExecuteScript(LPCWSTR javaScript,
+                               ICoreWebView2ExecuteScriptCompletedHandler* handler) {
   if (!javaScript) return E_INVALIDARG;
   const std::string script = narrowFromWide(javaScript);
-  webkit_web_view_evaluate_javascript(state_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, scriptDone, new ScriptRun{ComRef(handler)});
+  webkit_web_view_evaluate_javascript(state_->view, script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      scriptDone, new ScriptRun{ComRef(handler)});
   return S_OK;
 }
 
@@ -112,9 +125,11 @@ HRESULT WebView::PostWebMessageAsString(LPCWSTR webMessageAsString) {
   if (!webMessageAsString) return E_INVALIDARG;
   if (!state_->webMessages) return E_ACCESSDENIED;
   const nlohmann::json text = narrowFromWide(webMessageAsString);
-  const std::string script = std::string("if (") + kWebMessageEntry + ") " + kWebMessageEntry + "(" +
-                             text.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
-  webkit_web_view_evaluate_javascript(state_->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const std::string script =
+      std::string("if (") + kWebMessageEntry + ") " + kWebMessageEntry + "(" +
+      text.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
+  webkit_web_view_evaluate_javascript(state_->view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
   return S_OK;
 }
 
@@ -134,10 +149,12 @@ HRESULT WebView::RemoveHostObjectFromScript(LPCWSTR name) {
   return S_OK;
 }
 
-HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR parametersAsJson,
-                                            ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) {
+HRESULT WebView::CallDevToolsProtocolMethod(
+    LPCWSTR methodName, LPCWSTR parametersAsJson,
+    ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) {
   if (!methodName) return E_INVALIDARG;
-  const HRESULT hr = callDevToolsMethod(state_->view, narrowFromWide(methodName), narrowFromWide(parametersAsJson));
+  const HRESULT hr = callDevToolsMethod(state_->view, narrowFromWide(methodName),
+                                        narrowFromWide(parametersAsJson));
   if (SUCCEEDED(hr) && handler) {
     ComRef<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler> keep(handler);
     runLater([keep] { keep->Invoke(S_OK, u"{}"); });
@@ -146,13 +163,15 @@ HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR paramete
 }
 
 HRESULT WebView::OpenDevToolsWindow() {
-  if (!webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(state_->view))) return S_OK;
+  if (!webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(state_->view)))
+    return S_OK;
   webkit_web_inspector_show(webkit_web_view_get_inspector(state_->view));
   return S_OK;
 }
 
 bool WebView::keyPressed(unsigned keyval, unsigned modifiers) {
-  const bool devTools = webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(state_->view));
+  const bool devTools =
+      webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(state_->view));
   if (!opensDevTools(state_->acceleratorKeys, devTools, keyval, modifiers)) return false;
   OpenDevToolsWindow();
   return true;

@@ -38,12 +38,14 @@ class WebView final : public ComObject<ICoreWebView2> {
   HRESULT add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
                                  EventRegistrationToken* token) override;
   HRESULT remove_WebMessageReceived(EventRegistrationToken token) override;
-  HRESULT ExecuteScript(LPCWSTR javaScript, ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
+  HRESULT ExecuteScript(LPCWSTR javaScript,
+                        ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
   HRESULT PostWebMessageAsString(LPCWSTR webMessageAsString) override;
   HRESULT AddHostObjectToScript(LPCWSTR name, VARIANT* object) override;
   HRESULT RemoveHostObjectFromScript(LPCWSTR name) override;
-  HRESULT CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR parametersAsJson,
-                                     ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
+  HRESULT CallDevToolsProtocolMethod(
+      LPCWSTR methodName, LPCWSTR parametersAsJson,
+      ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
   HRESULT OpenDevToolsWindow() override;
 
   // WebKitGTK's signals, forwarded by web_view_signals.cpp.

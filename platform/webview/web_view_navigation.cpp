@@ -80,7 +80,8 @@ void WebView::completeNavigation(bool success, COREWEBVIEW2_WEB_ERROR_STATUS sta
 void WebView::newWindowRequested(WebKitNavigationAction* action) {
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  auto args = makeObject<NewWindowRequestedArgs>(uri ? uri : "", webkit_navigation_action_is_user_gesture(action));
+  auto args = makeObject<NewWindowRequestedArgs>(uri ? uri : "",
+                                                 webkit_navigation_action_is_user_gesture(action));
   const ComRef<ICoreWebView2> self(this);
   newWindowRequested_.raise(static_cast<ICoreWebView2*>(this), args.get());
 }

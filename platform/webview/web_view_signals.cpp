@@ -11,14 +11,24 @@ namespace {
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* target = static_cast<WebView*>(data);
   switch (event) {
-    case WEBKIT_LOAD_STARTED: target->loadStarted(false); break;
-    case WEBKIT_LOAD_REDIRECTED: target->loadStarted(true); break;
-    case WEBKIT_LOAD_COMMITTED: target->loadCommitted(); break;
-    case WEBKIT_LOAD_FINISHED: target->loadFinished(); break;
+    case WEBKIT_LOAD_STARTED:
+      target->loadStarted(false);
+      break;
+    case WEBKIT_LOAD_REDIRECTED:
+      target->loadStarted(true);
+      break;
+    case WEBKIT_LOAD_COMMITTED:
+      target->loadCommitted();
+      break;
+    case WEBKIT_LOAD_FINISHED:
+      target->loadFinished();
+      break;
   }
 }
 
-void onUriChanged(WebKitWebView*, GParamSpec*, gpointer data) { static_cast<WebView*>(data)->uriChanged(); }
+void onUriChanged(WebKitWebView*, GParamSpec*, gpointer data) {
+  static_cast<WebView*>(data)->uriChanged();
+}
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
   return static_cast<WebView*>(data)->loadFailed(uri, error) ? TRUE : FALSE;
@@ -68,7 +78,8 @@ void connectViewSignals(WebKitWebView* view, WebView* target) {
   g_signal_connect(view, "create", G_CALLBACK(onCreate), target);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), target);
   g_signal_connect(view, "key-press-event", G_CALLBACK(onKeyPress), target);
-  g_signal_connect(webkit_web_view_get_inspector(view), "attach", G_CALLBACK(onInspectorAttach), target);
+  g_signal_connect(webkit_web_view_get_inspector(view), "attach", G_CALLBACK(onInspectorAttach),
+                   target);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   const std::string signal = std::string("script-message-received::") + kWebMessageHandler;
   g_signal_connect(content, signal.c_str(), G_CALLBACK(onWebMessage), target);

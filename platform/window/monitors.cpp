@@ -48,7 +48,8 @@ std::int64_t distance(const RECT& a, const RECT& b) {
 HMONITOR handleOf(std::size_t index) { return reinterpret_cast<HMONITOR>(index + 1); }
 
 // The monitor with the largest share of place; for none, as flags say.
-HMONITOR monitorHolding(const RECT& place, const std::vector<RECT>& rects, std::size_t primary, DWORD flags) {
+HMONITOR monitorHolding(const RECT& place, const std::vector<RECT>& rects, std::size_t primary,
+                        DWORD flags) {
   std::size_t best = rects.size();
   std::int64_t bestOverlap = 0;
   for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -79,7 +80,8 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
   }
   if (locator) {
     const int index = locator(top);
-    if (index >= 0 && static_cast<std::size_t>(index) < rects.size()) return handleOf(static_cast<std::size_t>(index));
+    if (index >= 0 && static_cast<std::size_t>(index) < rects.size())
+      return handleOf(static_cast<std::size_t>(index));
   }
   RECT place;
   GetWindowRect(top, &place);

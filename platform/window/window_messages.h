@@ -75,10 +75,18 @@ constexpr DWORD SS_ETCHEDFRAME = 0x00000012;
 
 inline const char* const IDC_ARROW = reinterpret_cast<const char*>(32512);
 
-inline constexpr std::uint16_t LOWORD(std::uintptr_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
-inline constexpr std::uint16_t HIWORD(std::uintptr_t value) { return static_cast<std::uint16_t>((value >> 16) & 0xFFFF); }
-inline const char* MAKEINTRESOURCEA(int id) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id)); }
-inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+inline constexpr std::uint16_t LOWORD(std::uintptr_t value) {
+  return static_cast<std::uint16_t>(value & 0xFFFF);
+}
+inline constexpr std::uint16_t HIWORD(std::uintptr_t value) {
+  return static_cast<std::uint16_t>((value >> 16) & 0xFFFF);
+}
+inline const char* MAKEINTRESOURCEA(int id) {
+  return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id));
+}
+inline bool IS_INTRESOURCE(const char* name) {
+  return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

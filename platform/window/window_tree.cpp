@@ -45,7 +45,8 @@ struct Tree {
   std::intptr_t nextHandle = 0x1000;
   int screenWidth = 1920;
   int screenHeight = 1080;
-  int menuBarHeight = 0;  // a top-level menu bar takes it from the client area, unless the window has its own
+  int menuBarHeight =
+      0;  // a top-level menu bar takes it from the client area, unless the window has its own
   platform::WindowObserver* observer = nullptr;
 };
 
@@ -186,7 +187,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
 HINSTANCE GetModuleHandleA(const char*) { return reinterpret_cast<HINSTANCE>(0x400000); }
 
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                     int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE, void*) {
+                     int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE,
+                     void*) {
   HWND hwnd;
   {
     auto& t = tree();
@@ -388,7 +390,9 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
     Lock lock(tree().mutex);
     Window* window = find(hwnd);
     if (!window) return 0;
-    DWORD* field = index == GWL_STYLE ? &window->style : index == GWL_EXSTYLE ? &window->exStyle : nullptr;
+    DWORD* field = index == GWL_STYLE     ? &window->style
+                   : index == GWL_EXSTYLE ? &window->exStyle
+                                          : nullptr;
     if (!field) return 0;
     previous = static_cast<LONG>(*field);
     *field = static_cast<DWORD>(value);
@@ -462,9 +466,9 @@ bool windowInfo(HWND hwnd, WindowInfo* info) {
   Lock lock(tree().mutex);
   Window* window = find(hwnd);
   if (!window) return false;
-  *info = WindowInfo{window->className, window->title, window->style, window->exStyle,
-                     window->parent,    window->rect,  window->menu,  window->icon,
-                     window->surface};
+  *info =
+      WindowInfo{window->className, window->title, window->style, window->exStyle, window->parent,
+                 window->rect,      window->menu,  window->icon,  window->surface};
   return true;
 }
 

@@ -32,8 +32,8 @@ class BridgeTest : public ::testing::Test {
     wc.lpfnWndProc = WndProc;
     wc.lpszClassName = "BridgeTestMain";
     RegisterClassExA(&wc);
-    shell().mainWindow = CreateWindowExA(0, "BridgeTestMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                         640, 480, nullptr, nullptr, nullptr, nullptr);
+    shell().mainWindow = CreateWindowExA(0, "BridgeTestMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                         0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
     shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPageScript);
     for (auto* p : {vlc().main, vlc().pip}) {
       static_cast<VlcPlayer*>(p)->settings.options.emplace_back("--aout=dummy");
@@ -56,18 +56,24 @@ class BridgeTest : public ::testing::Test {
   static EnginePair vlc() { return players().vlc(); }
   static EnginePair mpv() { return players().mpv(); }
 
-  Outcome call(const char* name, std::vector<Arg> args = {}) { return invoke(page, name, std::move(args)); }
+  Outcome call(const char* name, std::vector<Arg> args = {}) {
+    return invoke(page, name, std::move(args));
+  }
 
   // Serves the main window's messages until done() holds or the time is up.
   template <typename Done>
   bool serve(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const guint tick = g_timeout_add(10, [](gpointer) -> gboolean {
-      PostMessageA(nullptr, 0, 0, 0);  // wakes the loop even when the window is gone
-      return G_SOURCE_CONTINUE;
-    }, nullptr);
+    const guint tick = g_timeout_add(
+        10,
+        [](gpointer) -> gboolean {
+          PostMessageA(nullptr, 0, 0, 0);  // wakes the loop even when the window is gone
+          return G_SOURCE_CONTINUE;
+        },
+        nullptr);
     MSG msg;
-    while (!done() && std::chrono::steady_clock::now() < deadline && GetMessageA(&msg, nullptr, 0, 0)) {
+    while (!done() && std::chrono::steady_clock::now() < deadline &&
+           GetMessageA(&msg, nullptr, 0, 0)) {
       DispatchMessageA(&msg);
     }
     g_source_remove(tick);
@@ -75,7 +81,9 @@ class BridgeTest : public ::testing::Test {
   }
 
   // Serves whatever is queued now, and what that queues, for a short while.
-  void drain() { serve([] { return false; }, std::chrono::milliseconds(300)); }
+  void drain() {
+    serve([] { return false; }, std::chrono::milliseconds(300));
+  }
 
   std::string settingsFile() { return home.readSettings(); }
 
@@ -98,17 +106,22 @@ class RecordingCallback final : public IDispatch {
   }
   ULONG AddRef() override { return ++references; }
   ULONG Release() override { return --references; }
-  HRESULT GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
     ++calls;
     lastId = id;
     lastFlags = flags;
     arguments.clear();
     for (UINT i = 0; params && i < params->cArgs; ++i) {
       const VARIANT& v = params->rgvarg[params->cArgs - 1 - i];  // first argument first
-      arguments.push_back(v.vt == VT_BSTR ? platform::utf16ToUtf8(std::u16string(v.bstrVal, SysStringLen(v.bstrVal)))
+      arguments.push_back(v.vt == VT_BSTR ? platform::utf16ToUtf8(
+                                                std::u16string(v.bstrVal, SysStringLen(v.bstrVal)))
                                           : std::to_string(v.lVal));
     }
     return S_OK;

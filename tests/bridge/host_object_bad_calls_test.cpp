@@ -5,15 +5,50 @@
 namespace bridge_test {
 namespace {
 
-const char* const kMethods[] = {
-    "MethodWithParametersAndReturnValue", "presKey", "setHardwareDecoding", "setCacheMs", "openUrl",
-    "play", "stop", "pause", "togglePause", "openPipUrl", "showPip", "hidePip", "movePip",
-    "selectEngine", "isPlaying", "getVolume", "setVolume", "getDuration", "getTime", "setTime",
-    "getVideoSize", "setScale", "setAudioTrack", "getAudioTrack", "getAudioTrackList", "setSubtitle",
-    "getSubtitle", "getSubtitleList", "fitVideo", "moveVideo", "saveFileDialog", "showFileDialog",
-    "writeFile", "readFile", "getMacAddress", "getVersionInfo", "getOsVersion", "getStatistics",
-    "getMediaInfo", "sampleText", "sampleIndexedText", "CallCallbackAsynchronously", "sampleDate",
-    "setSampleDateToNow"};
+const char* const kMethods[] = {"MethodWithParametersAndReturnValue",
+                                "presKey",
+                                "setHardwareDecoding",
+                                "setCacheMs",
+                                "openUrl",
+                                "play",
+                                "stop",
+                                "pause",
+                                "togglePause",
+                                "openPipUrl",
+                                "showPip",
+                                "hidePip",
+                                "movePip",
+                                "selectEngine",
+                                "isPlaying",
+                                "getVolume",
+                                "setVolume",
+                                "getDuration",
+                                "getTime",
+                                "setTime",
+                                "getVideoSize",
+                                "setScale",
+                                "setAudioTrack",
+                                "getAudioTrack",
+                                "getAudioTrackList",
+                                "setSubtitle",
+                                "getSubtitle",
+                                "getSubtitleList",
+                                "fitVideo",
+                                "moveVideo",
+                                "saveFileDialog",
+                                "showFileDialog",
+                                "writeFile",
+                                "readFile",
+                                "getMacAddress",
+                                "getVersionInfo",
+                                "getOsVersion",
+                                "getStatistics",
+                                "getMediaInfo",
+                                "sampleText",
+                                "sampleIndexedText",
+                                "CallCallbackAsynchronously",
+                                "sampleDate",
+                                "setSampleDateToNow"};
 
 bool acceptable(HRESULT hr) {
   return hr == S_OK || hr == DISP_E_BADPARAMCOUNT || hr == DISP_E_TYPEMISMATCH ||
@@ -32,7 +67,8 @@ TEST_F(BridgeTest, WrongCountsNullsAndWrongTypesNeverBreakTheObject) {
     for (const auto& args : argumentSets) {
       for (WORD flags : {WORD(DISPATCH_METHOD), WORD(DISPATCH_PROPERTYGET)}) {
         const HRESULT hr = invoke(page, name, args, flags).hr;
-        EXPECT_TRUE(acceptable(hr)) << name << " with " << args.size() << " arguments: " << std::hex << hr;
+        EXPECT_TRUE(acceptable(hr))
+            << name << " with " << args.size() << " arguments: " << std::hex << hr;
       }
     }
   }

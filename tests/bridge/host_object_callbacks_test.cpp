@@ -26,10 +26,14 @@ TEST(FileDialogFilter, PatternAndFilterBlock) {
     const char* extensions;
     const char* pattern;
   };
-  const Case cases[] = {{"cfg", "*.cfg"}, {"cfg,json", "*.cfg;*.json"}, {"", ""},
-                        {"cfg,", "*.cfg;"}, {" a, b", "*. a;*. b"}};
+  const Case cases[] = {{"cfg", "*.cfg"},
+                        {"cfg,json", "*.cfg;*.json"},
+                        {"", ""},
+                        {"cfg,", "*.cfg;"},
+                        {" a, b", "*. a;*. b"}};
   for (const Case& c : cases) EXPECT_EQ(extensionPattern(c.extensions), c.pattern) << c.extensions;
-  EXPECT_EQ(dialogFilter("*.cfg"), std::string("Config Files (*.cfg)\0*.cfg\0All Files(*.*)\0*\0\0\0", 46));
+  EXPECT_EQ(dialogFilter("*.cfg"),
+            std::string("Config Files (*.cfg)\0*.cfg\0All Files(*.*)\0*\0\0\0", 46));
 }
 
 TEST_F(BridgeTest, ChosenFileReachesTheCallbackWithItsMarker) {
@@ -44,7 +48,8 @@ TEST_F(BridgeTest, ChosenFileReachesTheCallbackWithItsMarker) {
   EXPECT_EQ(seen.initialFolder, "C:\\Users");
   EXPECT_EQ(seen.flags, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
   using Filters = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(seen.filters, (Filters{{"Config Files (*.cfg;*.json)", "*.cfg;*.json"}, {"All Files(*.*)", "*"}}));
+  EXPECT_EQ(seen.filters,
+            (Filters{{"Config Files (*.cfg;*.json)", "*.cfg;*.json"}, {"All Files(*.*)", "*"}}));
   ASSERT_TRUE(serve([&] { return callback.calls == 1; }));
   EXPECT_EQ(callback.arguments, (std::vector<std::string>{"1", "//tmp/exports/a.cfg"}));
 
@@ -56,7 +61,8 @@ TEST_F(BridgeTest, ChosenFileReachesTheCallbackWithItsMarker) {
 }
 
 TEST_F(BridgeTest, CancelledDialogCallsBackWithNothingChosen) {
-  platform::setFileDialogPresenter([](const platform::FileDialogRequest&) { return std::optional<std::string>(); });
+  platform::setFileDialogPresenter(
+      [](const platform::FileDialogRequest&) { return std::optional<std::string>(); });
   RecordingCallback callback;
   EXPECT_EQ(call("saveFileDialog", {"", "", &callback}).hr, S_OK);
   ASSERT_TRUE(serve([&] { return callback.calls == 1; }));

@@ -32,14 +32,16 @@ TEST_F(BridgeTest, InterfacesLeadToOneObjectAndOneCount) {
 TEST_F(BridgeTest, SampleLayerTexts) {
   EXPECT_EQ(call("MethodWithParametersAndReturnValue", {"ab", -5}).text(),
             "MethodWithParametersAndReturnValue(ab, -5) called.");
-  EXPECT_EQ(invoke(page, "sampleText", {}, DISPATCH_PROPERTYGET).text(), "Example Property String Value");
+  EXPECT_EQ(invoke(page, "sampleText", {}, DISPATCH_PROPERTYGET).text(),
+            "Example Property String Value");
   EXPECT_EQ(invoke(page, "sampleText", {"Zürich"}, DISPATCH_PROPERTYPUT).hr, S_OK);
   EXPECT_EQ(invoke(page, "sampleText", {}, DISPATCH_PROPERTYGET).text(), "Zürich");
   EXPECT_EQ(invoke(page, "sampleIndexedText", {7}, DISPATCH_PROPERTYGET).text(), "[7] is .");
   EXPECT_EQ(invoke(page, "sampleIndexedText", {-3, "x"}, DISPATCH_PROPERTYPUT).hr, S_OK);
   EXPECT_EQ(invoke(page, "sampleIndexedText", {-3}, DISPATCH_PROPERTYGET).text(), "[-3] is x.");
   // text stops at its first zero character
-  EXPECT_EQ(invoke(page, "sampleText", {std::u16string(u"a\0b", 3)}, DISPATCH_PROPERTYPUT).hr, S_OK);
+  EXPECT_EQ(invoke(page, "sampleText", {std::u16string(u"a\0b", 3)}, DISPATCH_PROPERTYPUT).hr,
+            S_OK);
   EXPECT_EQ(invoke(page, "sampleText", {}, DISPATCH_PROPERTYGET).text(), "a");
 }
 
@@ -65,10 +67,8 @@ TEST_F(BridgeTest, ArgumentsAreConvertedOrRefused) {
     HRESULT expected;
   };
   const Bad cases[] = {
-      {"setVolume", {}, DISP_E_BADPARAMCOUNT},
-      {"setVolume", {1, 2}, DISP_E_BADPARAMCOUNT},
-      {"setVolume", {"loud"}, DISP_E_TYPEMISMATCH},
-      {"setVolume", {1e12}, DISP_E_OVERFLOW},
+      {"setVolume", {}, DISP_E_BADPARAMCOUNT},      {"setVolume", {1, 2}, DISP_E_BADPARAMCOUNT},
+      {"setVolume", {"loud"}, DISP_E_TYPEMISMATCH}, {"setVolume", {1e12}, DISP_E_OVERFLOW},
       {"noSuchMethod", {}, DISP_E_UNKNOWNNAME},
   };
   for (const Bad& c : cases) EXPECT_EQ(call(c.name, c.args).hr, c.expected) << c.name;

@@ -43,7 +43,8 @@ TEST_F(BridgeTest, ForwardersReachTheActiveMainPlayer) {
   EXPECT_EQ(static_cast<MPVPlayer*>(mpv().main)->settings.cacheMs, 2500);
   call("openUrl", {testing_support::clipPath().c_str()});
   ASSERT_TRUE(serve([&] { return call("getAudioTrackList").text().size() > 0; }));
-  EXPECT_EQ(call("getAudioTrackList").text(), ":::::ID: 1, Lang: eng, Title: English:::::ID: 2, Lang: rus, Title: ");
+  EXPECT_EQ(call("getAudioTrackList").text(),
+            ":::::ID: 1, Lang: eng, Title: English:::::ID: 2, Lang: rus, Title: ");
   call("setAudioTrack", {2});
   EXPECT_EQ(call("getAudioTrack").number(), 2);
   EXPECT_EQ(call("getSubtitleList").text(), ":::::ID: 1, Lang: eng, Title: Subtitles");
@@ -110,7 +111,8 @@ TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
   EXPECT_EQ(r.bottom - r.top, 99);
   EXPECT_EQ(mpv().main->scaleMode, 1);
   double zoom = -1;
-  mpv_get_property(static_cast<MPVPlayer*>(mpv().main)->mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom);
+  mpv_get_property(static_cast<MPVPlayer*>(mpv().main)->mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE,
+                   &zoom);
   EXPECT_GT(zoom, 0.0);  // filled again for the new size
   EXPECT_EQ(call("fitVideo").hr, S_OK);
   GetWindowRect(video, &r);

@@ -51,7 +51,8 @@ struct Raised {
   }
   std::string description() const {
     return exception.bstrDescription
-               ? platform::utf16ToUtf8(std::u16string(exception.bstrDescription, SysStringLen(exception.bstrDescription)))
+               ? platform::utf16ToUtf8(std::u16string(exception.bstrDescription,
+                                                      SysStringLen(exception.bstrDescription)))
                : "";
   }
 };
@@ -62,9 +63,10 @@ void invokeRaising(IDispatch* page, const char* name, std::vector<Arg> args, Rai
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
   VARIANT result;
   VariantInit(&result);
-  out.hr = page->Invoke(dispatchId(page, name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
-                        &out.exception, nullptr);
-  if (result.vt == VT_BSTR) out.text = platform::utf16ToUtf8(std::u16string(result.bstrVal, SysStringLen(result.bstrVal)));
+  out.hr = page->Invoke(dispatchId(page, name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                        &params, &result, &out.exception, nullptr);
+  if (result.vt == VT_BSTR)
+    out.text = platform::utf16ToUtf8(std::u16string(result.bstrVal, SysStringLen(result.bstrVal)));
   VariantClear(&result);
 }
 
@@ -82,24 +84,27 @@ TEST_F(BridgeTest, FailedFileCallsRaiseTheErrorToThePage) {
   const fs::path folder = home.path() / "files";
   fs::create_directories(folder / "folder");
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
-  {
-    std::ofstream large(folder / "large.txt");
-  }
+  { std::ofstream large(folder / "large.txt"); }
   fs::resize_file(folder / "large.txt", textFileReadLimit + 1);
-  const auto in = [](const char* name) { return [name](const fs::path& f) { return (f / name).string(); }; };
-  const auto fixed = [](const char* path) { return [path](const fs::path&) { return std::string(path); }; };
+  const auto in = [](const char* name) {
+    return [name](const fs::path& f) { return (f / name).string(); };
+  };
+  const auto fixed = [](const char* path) {
+    return [path](const fs::path&) { return std::string(path); };
+  };
   const FileFailure cases[] = {
       {"write to a folder", "writeFile", in("folder"), E_ACCESSDENIED, "Is a directory"},
-      {"write into a missing folder", "writeFile", in("no/such/a.cfg"), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND),
-       "No such file or directory"},
+      {"write into a missing folder", "writeFile", in("no/such/a.cfg"),
+       HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), "No such file or directory"},
       {"write to a full disk", "writeFile", fixed("/dev/full"), HRESULT_FROM_WIN32(ERROR_DISK_FULL),
        "No space left on device"},
-      {"write to a pipe without a reader", "writeFile", in("pipe"), E_FAIL, "No such device or address"},
+      {"write to a pipe without a reader", "writeFile", in("pipe"), E_FAIL,
+       "No such device or address"},
       {"read of a folder", "readFile", in("folder"), E_ACCESSDENIED, "Is a directory"},
       {"read of a pipe", "readFile", in("pipe"), E_INVALIDARG, "not a regular file"},
       {"read of a device", "readFile", fixed("/dev/zero"), E_INVALIDARG, "not a regular file"},
-      {"read beyond the limit", "readFile", in("large.txt"), HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE),
-       "larger than 64 MB"},
+      {"read beyond the limit", "readFile", in("large.txt"),
+       HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), "larger than 64 MB"},
   };
   for (const FileFailure& c : cases) {
     const std::string path = c.path(folder);
@@ -112,8 +117,9 @@ TEST_F(BridgeTest, FailedFileCallsRaiseTheErrorToThePage) {
     const std::string verb = std::string(c.method) == "writeFile" ? "write " : "read ";
     EXPECT_EQ(raised.description(), "Cannot " + verb + path + ": " + c.reason) << c.what;
     // Without room for an exception the code itself is the result.
-    EXPECT_EQ(call(c.method, std::string(c.method) == "writeFile" ? std::vector<Arg>{("/" + path).c_str(), "text"}
-                                                                     : std::vector<Arg>{("/" + path).c_str()})
+    EXPECT_EQ(call(c.method, std::string(c.method) == "writeFile"
+                                 ? std::vector<Arg>{("/" + path).c_str(), "text"}
+                                 : std::vector<Arg>{("/" + path).c_str()})
                   .hr,
               c.code)
         << c.what;
@@ -148,7 +154,8 @@ TEST_F(BridgeTest, SystemFactsAnswerWithText) {
   EXPECT_FALSE(call("getOsVersion").text().empty());
   const std::string mac = call("getMacAddress").text();
   EXPECT_FALSE(mac.empty());
-  EXPECT_EQ(call("getVersionInfo").text().rfind("Unknown", 0), 0u);  // the test binary has no version
+  EXPECT_EQ(call("getVersionInfo").text().rfind("Unknown", 0),
+            0u);  // the test binary has no version
 }
 
 TEST_F(BridgeTest, QuitClosesTheWindowAndWritesTheSettings) {

@@ -15,14 +15,31 @@ namespace bridge_test {
 // One VARIANT argument, owning what it holds.
 class Arg {
  public:
-  Arg(int value) { v_.vt = VT_I4, v_.lVal = value; }  // NOLINT: implicit on purpose
-  Arg(double value) { v_.vt = VT_R8, v_.dblVal = value; }  // NOLINT
+  Arg(int value) { v_.vt = VT_I4, v_.lVal = value; }           // NOLINT: implicit on purpose
+  Arg(double value) { v_.vt = VT_R8, v_.dblVal = value; }      // NOLINT
   Arg(const char* text) : Arg(platform::utf8ToUtf16(text)) {}  // NOLINT
-  Arg(const std::u16string& text) { v_.vt = VT_BSTR, v_.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }  // NOLINT
-  Arg(IDispatch* callback) { v_.vt = VT_DISPATCH, v_.pdispVal = callback; if (callback) callback->AddRef(); }  // NOLINT
-  static Arg null() { Arg a(0); a.v_.vt = VT_NULL; return a; }
-  static Arg date(DATE value) { Arg a(0); a.v_.vt = VT_DATE; a.v_.date = value; return a; }
-  Arg(const Arg& other) { VariantInit(&v_); VariantCopy(&v_, &other.v_); }
+  Arg(const std::u16string& text) {
+    v_.vt = VT_BSTR, v_.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  }  // NOLINT
+  Arg(IDispatch* callback) {
+    v_.vt = VT_DISPATCH, v_.pdispVal = callback;
+    if (callback) callback->AddRef();
+  }  // NOLINT
+  static Arg null() {
+    Arg a(0);
+    a.v_.vt = VT_NULL;
+    return a;
+  }
+  static Arg date(DATE value) {
+    Arg a(0);
+    a.v_.vt = VT_DATE;
+    a.v_.date = value;
+    return a;
+  }
+  Arg(const Arg& other) {
+    VariantInit(&v_);
+    VariantCopy(&v_, &other.v_);
+  }
   ~Arg() { VariantClear(&v_); }
   const VARIANT& variant() const { return v_; }
 
@@ -36,13 +53,16 @@ struct Outcome {
   UINT argumentError = 0;
   Outcome() { VariantInit(&result); }
   Outcome(const Outcome&) = delete;
-  Outcome(Outcome&& other) noexcept : hr(other.hr), result(other.result), argumentError(other.argumentError) {
+  Outcome(Outcome&& other) noexcept
+      : hr(other.hr), result(other.result), argumentError(other.argumentError) {
     VariantInit(&other.result);
   }
   ~Outcome() { VariantClear(&result); }
   std::string text() const {
     EXPECT_EQ(result.vt, VT_BSTR);
-    return result.vt == VT_BSTR ? platform::utf16ToUtf8(std::u16string(result.bstrVal, SysStringLen(result.bstrVal))) : "";
+    return result.vt == VT_BSTR
+               ? platform::utf16ToUtf8(std::u16string(result.bstrVal, SysStringLen(result.bstrVal)))
+               : "";
   }
   int number() const {
     EXPECT_EQ(result.vt, VT_I4);

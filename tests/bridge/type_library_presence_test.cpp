@@ -20,7 +20,8 @@ TEST_F(BridgeTest, LibraryAppearingLaterIsLoadedThen) {
   EXPECT_TRUE(FAILED(before.hr));
   EXPECT_EQ(before.result.vt, VT_EMPTY);
   fs::copy_file(library, fs::path(programFolder()) / "zelvo.tlb");
-  EXPECT_EQ(invoke(page, "sampleText", {}, DISPATCH_PROPERTYGET).text(), "Example Property String Value");
+  EXPECT_EQ(invoke(page, "sampleText", {}, DISPATCH_PROPERTYGET).text(),
+            "Example Property String Value");
 }
 
 TEST(LibraryAppearingLater, IsLoadedByTheNextCall) {
@@ -30,8 +31,9 @@ TEST(LibraryAppearingLater, IsLoadedByTheNextCall) {
   fs::copy_file("/proc/self/exe", program);
   const std::string library = (fs::path(programFolder()) / "zelvo.tlb").string();
   ASSERT_TRUE(fs::exists(library));
-  const std::string command = "cd '" + folder.string() + "' && " + kLibraryVariable + "='" + library + "' '" +
-                              program.string() + "' --gtest_filter=BridgeTest.LibraryAppearingLaterIsLoadedThen";
+  const std::string command = "cd '" + folder.string() + "' && " + kLibraryVariable + "='" +
+                              library + "' '" + program.string() +
+                              "' --gtest_filter=BridgeTest.LibraryAppearingLaterIsLoadedThen";
   const int status = std::system(command.c_str());
   fs::remove_all(folder);
   ASSERT_TRUE(WIFEXITED(status));

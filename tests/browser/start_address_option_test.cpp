@@ -14,7 +14,8 @@ struct Taken {
 TEST(StartAddressOption, TakesLocalHttpAndAnyHttpsOrFileInTheBrowsersForm) {
   const Taken cases[] = {
       {"http://localhost:5173", "http://localhost:5173/"},
-      {"http://127.0.0.1:8000/index.html?channel=2#top", "http://127.0.0.1:8000/index.html?channel=2#top"},
+      {"http://127.0.0.1:8000/index.html?channel=2#top",
+       "http://127.0.0.1:8000/index.html?channel=2#top"},
       {"HTTP://LocalHost:80/app/", "http://localhost/app/"},
       {"http://127.1.2.3:9000/", "http://127.1.2.3:9000/"},
       {"http://[::1]:3000/tv/", "http://[::1]:3000/tv/"},
@@ -51,7 +52,8 @@ TEST(StartAddressOption, RefusesPlainHttpFromElsewhereAndWhatIsNoPageAddress) {
   for (const Refused& refused : cases) {
     const StartAddressCheck check = checkStartAddress(refused.given);
     EXPECT_EQ(check.address, "") << refused.given;
-    EXPECT_NE(check.error.find(refused.reason), std::string::npos) << refused.given << ": " << check.error;
+    EXPECT_NE(check.error.find(refused.reason), std::string::npos)
+        << refused.given << ": " << check.error;
   }
 }
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 
 TEST(StartAddress, TheBuildsScramblingIsReversedAndHidesTheText) {
   const std::string plain = kPlainSample;
-  const std::string stored(reinterpret_cast<const char*>(kScrambledSample), sizeof kScrambledSample);
+  const std::string stored(reinterpret_cast<const char*>(kScrambledSample),
+                           sizeof kScrambledSample);
   EXPECT_EQ(stored.find("example"), std::string::npos);
   EXPECT_EQ(unscrambleAddress(kScrambledSample, sizeof kScrambledSample), plain);
 }

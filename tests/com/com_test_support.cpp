@@ -142,12 +142,15 @@ CompilerRun runCompiler(const std::string& idl, const std::string& output) {
   if (!pipe) return {-1, "popen failed"};
   std::string text;
   char buffer[512];
-  while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, count);
+  while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+    text.append(buffer, count);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-std::string fixture(std::string_view name) { return std::string(ZELVO_COM_FIXTURES "/") + std::string(name); }
+std::string fixture(std::string_view name) {
+  return std::string(ZELVO_COM_FIXTURES "/") + std::string(name);
+}
 
 ITypeInfo* testCallsTypeInfo() {
   static ScratchFolder folder;

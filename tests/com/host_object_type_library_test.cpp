@@ -34,8 +34,11 @@ comtest::FakeDispatch callback;
 // In table order, positions 1 to 48.
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
-      {u"MethodWithParametersAndReturnValue", method, {text(u"a"), number(7)},
-       R"(MethodWithParametersAndReturnValue("a",7))", text(u"MethodWithParametersAndReturnValue")},
+      {u"MethodWithParametersAndReturnValue",
+       method,
+       {text(u"a"), number(7)},
+       R"(MethodWithParametersAndReturnValue("a",7))",
+       text(u"MethodWithParametersAndReturnValue")},
       {u"presKey", method, {number(0), number(122)}, "presKey(0,122)", {}},
       {u"setHardwareDecoding", method, {number(1)}, "setHardwareDecoding(1)", {}},
       {u"setCacheMs", method, {number(500)}, "setCacheMs(500)", {}},
@@ -64,11 +67,21 @@ const std::vector<Row>& rows() {
       {u"getSubtitle", method, {}, "getSubtitle()", number(27)},
       {u"getSubtitleList", method, {}, "getSubtitleList()", text(u"getSubtitleList")},
       {u"fitVideo", method, {}, "fitVideo()", {}},
-      {u"moveVideo", method, {number(5), number(6), number(7), number(8)}, "moveVideo(5,6,7,8)", {}},
+      {u"moveVideo",
+       method,
+       {number(5), number(6), number(7), number(8)},
+       "moveVideo(5,6,7,8)",
+       {}},
       {u"quitApp", method, {}, "quitApp()", {}},
-      {u"saveFileDialog", method, {text(u"/home"), text(u"txt"), Variant::dispatch(&callback)},
-       R"(saveFileDialog("/home","txt",callback))", {}},
-      {u"showFileDialog", method, {text(u"/tmp"), text(u"*"), Variant::empty()}, R"(showFileDialog("/tmp","*",null))",
+      {u"saveFileDialog",
+       method,
+       {text(u"/home"), text(u"txt"), Variant::dispatch(&callback)},
+       R"(saveFileDialog("/home","txt",callback))",
+       {}},
+      {u"showFileDialog",
+       method,
+       {text(u"/tmp"), text(u"*"), Variant::empty()},
+       R"(showFileDialog("/tmp","*",null))",
        {}},
       {u"writeFile", method, {text(u"/p"), text(u"t")}, R"(writeFile("/p","t"))", {}},
       {u"readFile", method, {text(u"/p")}, R"(readFile("/p"))", text(u"readFile")},
@@ -79,9 +92,16 @@ const std::vector<Row>& rows() {
       {u"getMediaInfo", method, {}, "getMediaInfo()", text(u"getMediaInfo")},
       {u"sampleText", get, {}, "get_sampleText()", text(u"get_sampleText")},
       {u"sampleText", put, {text(u"v")}, R"(put_sampleText("v"))", {}},
-      {u"sampleIndexedText", get, {number(3)}, "get_sampleIndexedText(3)", text(u"get_sampleIndexedText")},
+      {u"sampleIndexedText",
+       get,
+       {number(3)},
+       "get_sampleIndexedText(3)",
+       text(u"get_sampleIndexedText")},
       {u"sampleIndexedText", put, {number(3), text(u"v")}, R"(put_sampleIndexedText(3,"v"))", {}},
-      {u"CallCallbackAsynchronously", method, {Variant::dispatch(&callback)}, "CallCallbackAsynchronously(callback)",
+      {u"CallCallbackAsynchronously",
+       method,
+       {Variant::dispatch(&callback)},
+       "CallCallbackAsynchronously(callback)",
        {}},
       {u"sampleDate", get, {}, "get_sampleDate()", Variant::date(36526.5)},
       {u"sampleDate", put, {Variant::date(36526.25)}, "put_sampleDate(36526.2)", {}},
@@ -119,21 +139,29 @@ TEST_F(HostObjectTypeLibrary, ReachesEachOfThe48MethodsInTableOrderWithItsTypes)
   for (const Row& row : rows()) {
     SCOPED_TRACE(row.call);
     std::vector<VARIANT> lastFirst;
-    for (auto it = row.inCallOrder.rbegin(); it != row.inCallOrder.rend(); ++it) lastFirst.push_back(**it);
+    for (auto it = row.inCallOrder.rbegin(); it != row.inCallOrder.rend(); ++it)
+      lastFirst.push_back(**it);
     DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{lastFirst.data(), row.flags == put ? &putId : nullptr, static_cast<UINT>(lastFirst.size()),
-                      row.flags == put ? 1u : 0u};
+    DISPPARAMS params{lastFirst.data(), row.flags == put ? &putId : nullptr,
+                      static_cast<UINT>(lastFirst.size()), row.flags == put ? 1u : 0u};
     Variant result;
-    ASSERT_EQ(typeInfo_->Invoke(object.instance(), idOf(row.name), row.flags, &params, result.get(), nullptr,
-                                nullptr),
+    ASSERT_EQ(typeInfo_->Invoke(object.instance(), idOf(row.name), row.flags, &params, result.get(),
+                                nullptr, nullptr),
               S_OK);
     EXPECT_EQ(object.lastCall(), row.call);
     ASSERT_EQ(result->vt, row.result->vt);
     switch (result->vt) {
-      case VT_BSTR: EXPECT_EQ(textOf(result->bstrVal), textOf(row.result->bstrVal)); break;
-      case VT_I4: EXPECT_EQ(result->lVal, row.result->lVal); break;
-      case VT_DATE: EXPECT_EQ(result->date, row.result->date); break;
-      default: break;
+      case VT_BSTR:
+        EXPECT_EQ(textOf(result->bstrVal), textOf(row.result->bstrVal));
+        break;
+      case VT_I4:
+        EXPECT_EQ(result->lVal, row.result->lVal);
+        break;
+      case VT_DATE:
+        EXPECT_EQ(result->date, row.result->date);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -154,13 +182,14 @@ TEST_F(HostObjectTypeLibrary, ChecksCountsAndTypesOfThePagesArguments) {
   Variant result;
   VARIANT oneTooMany[] = {*Variant::i4(1), *Variant::i4(2)};
   DISPPARAMS tooMany{oneTooMany, nullptr, 2, 0};
-  EXPECT_EQ(typeInfo_->Invoke(object.instance(), idOf(u"setVolume"), method, &tooMany, result.get(), nullptr, nullptr),
+  EXPECT_EQ(typeInfo_->Invoke(object.instance(), idOf(u"setVolume"), method, &tooMany, result.get(),
+                              nullptr, nullptr),
             DISP_E_BADPARAMCOUNT);
   Variant notANumber = Variant::text(u"loud");
   DISPPARAMS words{notANumber.get(), nullptr, 1, 0};
   UINT argumentError = 99;
-  EXPECT_EQ(typeInfo_->Invoke(object.instance(), idOf(u"setVolume"), method, &words, result.get(), nullptr,
-                              &argumentError),
+  EXPECT_EQ(typeInfo_->Invoke(object.instance(), idOf(u"setVolume"), method, &words, result.get(),
+                              nullptr, &argumentError),
             DISP_E_TYPEMISMATCH);
   EXPECT_EQ(argumentError, 0u);
   EXPECT_EQ(object.lastCall(), "");

@@ -67,7 +67,8 @@ TEST(LoadTypeLib, FindsABareNameInTheProgramFolderBeforeTheCurrentFolder) {
 
 TEST(LoadTypeLib, FindsABareNameInTheCurrentFolderWhenTheProgramFolderLacksIt) {
   ScratchFolder folder;
-  const auto run = comtest::runCompiler(comtest::fixture("test_calls.idl"), folder.file("zelvo_com_only_here.tlb"));
+  const auto run = comtest::runCompiler(comtest::fixture("test_calls.idl"),
+                                        folder.file("zelvo_com_only_here.tlb"));
   ASSERT_EQ(run.status, 0) << run.output;
   ASSERT_FALSE(std::filesystem::exists(programFolder() + "/zelvo_com_only_here.tlb"));
   InFolder inside(folder.path());
@@ -80,9 +81,9 @@ TEST(LoadTypeLib, FindsABareNameInTheCurrentFolderWhenTheProgramFolderLacksIt) {
 TEST(LoadTypeLib, AnswersCantLoadLibraryForNoReadableFile) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder.file("folder.tlb"));
-  for (const std::string& name : {std::string("zelvo_com_absent.tlb"), folder.file("absent.tlb"),
-                                  folder.file("folder.tlb"), std::string("/nonexistent/zelvo.tlb"),
-                                  std::string("")}) {
+  for (const std::string& name :
+       {std::string("zelvo_com_absent.tlb"), folder.file("absent.tlb"), folder.file("folder.tlb"),
+        std::string("/nonexistent/zelvo.tlb"), std::string("")}) {
     SCOPED_TRACE(name);
     ITypeLib* library = reinterpret_cast<ITypeLib*>(1);
     EXPECT_EQ(load(name, &library), TYPE_E_CANTLOADLIBRARY);
@@ -107,14 +108,16 @@ std::string withMembers(const std::string& members) {
 const std::string intParameter = R"({"name": "x", "type": "INT", "direction": "in"})";
 
 std::string member(const std::string& fields, const std::string& params = intParameter) {
-  return R"({"name": "a", "kind": "method", "dispid": 1, "slot": 3, )" + fields + R"("params": [)" + params + "]}";
+  return R"({"name": "a", "kind": "method", "dispid": 1, "slot": 3, )" + fields + R"("params": [)" +
+         params + "]}";
 }
 
 TEST(LoadTypeLib, AcceptsTheValidLibraryTheDamagedOnesDifferFrom) {
   EXPECT_EQ(loadContents(withMembers(member(""))), S_OK);
-  EXPECT_EQ(loadContents(withMembers(member(R"("kind": "propget", )",
-                                            R"({"name": "x", "type": "BSTR", "direction": "retval"})"))),
-            S_OK);
+  EXPECT_EQ(
+      loadContents(withMembers(member(R"("kind": "propget", )",
+                                      R"({"name": "x", "type": "BSTR", "direction": "retval"})"))),
+      S_OK);
 }
 
 struct Damage {
@@ -131,16 +134,21 @@ const Damage damages[] = {
     {"an array", "[]"},
     {"truncated", withMembers(member("")).substr(0, 100)},
     {"another format", R"({"format": "other", "version": 1, "library": "L", "interfaces": []})"},
-    {"another version", R"({"format": "zelvo-type-library", "version": 2, "library": "L", "interfaces": []})"},
+    {"another version",
+     R"({"format": "zelvo-type-library", "version": 2, "library": "L", "interfaces": []})"},
     {"no interfaces", R"({"format": "zelvo-type-library", "version": 1, "library": "L"})"},
-    {"unknown type", withMembers(member("", R"({"name": "x", "type": "LONG", "direction": "in"})"))},
-    {"unknown direction", withMembers(member("", R"({"name": "x", "type": "INT", "direction": "inout"})"))},
-    {"retval not last", withMembers(member("", R"({"name": "r", "type": "INT", "direction": "retval"},)"
-                                                 R"({"name": "x", "type": "INT", "direction": "in"})"))},
+    {"unknown type",
+     withMembers(member("", R"({"name": "x", "type": "LONG", "direction": "in"})"))},
+    {"unknown direction",
+     withMembers(member("", R"({"name": "x", "type": "INT", "direction": "inout"})"))},
+    {"retval not last",
+     withMembers(member("", R"({"name": "r", "type": "INT", "direction": "retval"},)"
+                            R"({"name": "x", "type": "INT", "direction": "in"})"))},
     {"unknown kind", withMembers(member(R"("kind": "event", )"))},
     {"propget without result", withMembers(member(R"("kind": "propget", )"))},
     {"propput with result",
-     withMembers(member(R"("kind": "propput", )", R"({"name": "x", "type": "INT", "direction": "retval"})"))},
+     withMembers(member(R"("kind": "propput", )",
+                        R"({"name": "x", "type": "INT", "direction": "retval"})"))},
     {"dispid unknown", withMembers(member(R"("dispid": -1, )"))},
     {"dispid beyond 32 bits", withMembers(member(R"("dispid": 10000000000, )"))},
     {"dispid as text", withMembers(member(R"("dispid": "1", )"))},
@@ -149,7 +157,8 @@ const Damage damages[] = {
     {"slot fractional", withMembers(member(R"("slot": 3.5, )"))},
     {"slot twice", withMembers(member("") + "," + member(R"("name": "b", "dispid": 2, )"))},
     {"dispid twice", withMembers(member("") + "," + member(R"("name": "b", "slot": 4, )"))},
-    {"name twice", withMembers(member("") + "," + member(R"("name": "A", "dispid": 2, "slot": 4, )"))},
+    {"name twice",
+     withMembers(member("") + "," + member(R"("name": "A", "dispid": 2, "slot": 4, )"))},
     {"empty name", withMembers(member(R"("name": "", )"))},
     {"name not UTF-8", withMembers(member("\"name\": \"\xFF\", "))},
     {"bad uuid", R"({"format": "zelvo-type-library", "version": 1, "library": "L", "interfaces": [)"
@@ -159,16 +168,20 @@ const Damage damages[] = {
      R"({"name": "I", "uuid": "6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31", "members": []},)"
      R"({"name": "J", "uuid": "6c0f5a52-3e4b-4c1d-9a8e-2b7f1d0c9e31", "members": []}]})"},
     {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
-    {"too many parameters", withMembers(member("", [] {
-       std::string params;
-       for (int i = 0; i < 33; ++i) {
-         params += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) + R"(", "type": "INT", )";
-         params += R"("direction": "in"})";
-       }
-       return params;
-     }()))},
-    {"far too large", R"({"format": "zelvo-type-library", "version": 1, "library": ")" + std::string(5 << 20, 'x') +
-                          R"(", "interfaces": []})"},
+    {"too many parameters", withMembers(member("",
+                                               [] {
+                                                 std::string params;
+                                                 for (int i = 0; i < 33; ++i) {
+                                                   params += (i ? "," : "") +
+                                                             std::string(R"({"name": "p)") +
+                                                             std::to_string(i) +
+                                                             R"(", "type": "INT", )";
+                                                   params += R"("direction": "in"})";
+                                                 }
+                                                 return params;
+                                               }()))},
+    {"far too large", R"({"format": "zelvo-type-library", "version": 1, "library": ")" +
+                          std::string(5 << 20, 'x') + R"(", "interfaces": []})"},
 };
 
 class LoadTypeLibDamage : public testing::TestWithParam<Damage> {};

@@ -10,7 +10,9 @@ std::string RecordingHostObject::format(DATE value) {
   return text;
 }
 
-std::string RecordingHostObject::format(BSTR value) { return "\"" + comtest::utf8(comtest::textOf(value)) + "\""; }
+std::string RecordingHostObject::format(BSTR value) {
+  return "\"" + comtest::utf8(comtest::textOf(value)) + "\"";
+}
 
 BSTR RecordingHostObject::allocate(const char* ascii) {
   const std::u16string text(ascii, ascii + std::char_traits<char>::length(ascii));

@@ -30,7 +30,9 @@ class RecordingHostObject final : public IHostObjectNodeJs {
   HRESULT MethodWithParametersAndReturnValue(BSTR text, INT number, BSTR* result) override {
     return text_(result, "MethodWithParametersAndReturnValue", text, number);
   }
-  HRESULT presKey(INT keyState, INT keyCode) override { return record("presKey", keyState, keyCode); }
+  HRESULT presKey(INT keyState, INT keyCode) override {
+    return record("presKey", keyState, keyCode);
+  }
   HRESULT setHardwareDecoding(INT on) override { return record("setHardwareDecoding", on); }
   HRESULT setCacheMs(INT milliseconds) override { return record("setCacheMs", milliseconds); }
   HRESULT openUrl(BSTR address, BSTR* result) override { return text_(result, "openUrl", address); }
@@ -41,7 +43,9 @@ class RecordingHostObject final : public IHostObjectNodeJs {
   HRESULT openPipUrl(BSTR address) override { return record("openPipUrl", address); }
   HRESULT showPip() override { return record("showPip"); }
   HRESULT hidePip() override { return record("hidePip"); }
-  HRESULT movePip(INT x, INT y, INT width, INT height) override { return record("movePip", x, y, width, height); }
+  HRESULT movePip(INT x, INT y, INT width, INT height) override {
+    return record("movePip", x, y, width, height);
+  }
   HRESULT selectEngine(INT engine) override { return record("selectEngine", engine); }
   HRESULT isPlaying(INT* result) override { return integer(result, 15, "isPlaying"); }
   HRESULT getVolume(INT* result) override { return integer(result, 16, "getVolume"); }

@@ -26,8 +26,8 @@ const Case validTimes[] = {
 
 TEST(SystemTimeToVariantTime, ConvertsKnownDates) {
   for (const Case& c : validTimes) {
-    SCOPED_TRACE(testing::Message() << c.time.wYear << "-" << c.time.wMonth << "-" << c.time.wDay << " "
-                                    << c.time.wHour << ":" << c.time.wSecond);
+    SCOPED_TRACE(testing::Message() << c.time.wYear << "-" << c.time.wMonth << "-" << c.time.wDay
+                                    << " " << c.time.wHour << ":" << c.time.wSecond);
     DATE date = -1;
     ASSERT_EQ(SystemTimeToVariantTime(&c.time, &date), TRUE);
     EXPECT_DOUBLE_EQ(date, c.expected);

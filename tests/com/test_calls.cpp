@@ -5,7 +5,9 @@
 #include "tests/com/com_test_support.h"
 
 namespace {
-BSTR allocate(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+BSTR allocate(const std::u16string& text) {
+  return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
 
 std::u16string number(double value) {
   char buffer[32];
@@ -38,8 +40,8 @@ HRESULT TestCalls::addDays(DATE date, int days, DATE* result) {
 }
 
 HRESULT TestCalls::describe(int a, DATE b, BSTR c, DATE d, int e, int f, int g, BSTR* result) {
-  *result = allocate(number(a) + u"|" + number(b) + u"|" + comtest::textOf(c) + u"|" + number(d) + u"|" +
-                     number(e) + u"|" + number(f) + u"|" + number(g));
+  *result = allocate(number(a) + u"|" + number(b) + u"|" + comtest::textOf(c) + u"|" + number(d) +
+                     u"|" + number(e) + u"|" + number(f) + u"|" + number(g));
   return S_OK;
 }
 

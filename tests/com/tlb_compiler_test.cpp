@@ -28,7 +28,8 @@ TEST(TlbCompiler, NumbersSlotsAndIdentifiersInTableOrder) {
   for (std::size_t i = 0; i < members.size(); ++i) EXPECT_EQ(members[i]["slot"], 3 + i);
   EXPECT_EQ(members[0]["name"], "join");
   EXPECT_EQ(members[0]["dispid"], 1);
-  EXPECT_EQ(members[0]["params"][2], (Json{{"name", "result"}, {"type", "BSTR"}, {"direction", "retval"}}));
+  EXPECT_EQ(members[0]["params"][2],
+            (Json{{"name", "result"}, {"type", "BSTR"}, {"direction", "retval"}}));
   EXPECT_EQ(members[3]["params"][0]["type"], "IDispatch");
   EXPECT_EQ(members[8]["params"][0]["direction"], "out");
   // label: read and write share one identifier, the next name gets the next
@@ -53,47 +54,61 @@ void PrintTo(const Fault& value, std::ostream* out) { *out << value.what; }
 // Each description is well formed but for one fault.
 const Fault faults[] = {
     {"empty file", "", 1, "'library' expected, found the end of the file"},
-    {"missing semicolon", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                          "  HRESULT a()\n  HRESULT b();\n };\n}",
+    {"missing semicolon",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT a()\n  HRESULT b();\n };\n}",
      4, "';' after the method expected, found 'HRESULT'"},
-    {"unknown type", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                     "  HRESULT a(\n   [in] LONG x);\n };\n}",
+    {"unknown type",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT a(\n   [in] LONG x);\n };\n}",
      4, "unknown type 'LONG' (BSTR, INT, DATE or IDispatch* expected)"},
-    {"in pointer", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                   "  HRESULT a([in] BSTR* x);\n };\n}",
+    {"in pointer",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT a([in] BSTR* x);\n };\n}",
      3, "'x' should be BSTR"},
-    {"out by value", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                     "  HRESULT a([out, retval] INT x);\n };\n}",
+    {"out by value",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT a([out, retval] INT x);\n };\n}",
      3, "'x' should be INT*"},
-    {"retval not last", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                        "  HRESULT a([out, retval] INT* x, [in] INT y);\n };\n}",
+    {"retval not last",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT a([out, retval] INT* x, [in] INT y);\n };\n}",
      3, "only the last parameter can be [out, retval]"},
-    {"retval without out", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                           "  HRESULT a([retval] INT* x);\n };\n}",
+    {"retval without out",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT a([retval] INT* x);\n };\n}",
      3, "retval needs out: [out, retval]"},
-    {"no direction", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                     "  HRESULT a(INT x);\n };\n}",
+    {"no direction",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT a(INT x);\n };\n}",
      3, "'[' and the parameter's direction expected, found 'INT'"},
-    {"twice", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-              "  HRESULT play();\n  HRESULT Play();\n };\n}",
+    {"twice",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  HRESULT play();\n  HRESULT Play();\n };\n}",
      4, "'Play' is declared twice (first on line 3)"},
-    {"propget without result", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                               "  [propget] HRESULT p([in] INT x);\n };\n}",
+    {"propget without result",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  [propget] HRESULT p([in] INT x);\n };\n}",
      3, "a [propget] ends with an [out, retval] parameter"},
-    {"halves disagree", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                        "  [propget] HRESULT p([out, retval] BSTR* x);\n  [propput] HRESULT p([in] INT x);\n };\n}",
+    {"halves disagree",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  [propget] HRESULT p([out, retval] BSTR* x);\n  [propput] HRESULT p([in] INT x);\n };\n}",
      4, "the [propget] and [propput] of 'p' do not take the same types"},
-    {"no uuid", "library L {\n interface I : IUnknown {\n };\n}", 2, "the interface needs [uuid(...)]"},
+    {"no uuid", "library L {\n interface I : IUnknown {\n };\n}", 2,
+     "the interface needs [uuid(...)]"},
     {"bad uuid", "library L {\n [uuid(6C0F5A52-3E4B)] interface I : IUnknown {\n };\n}", 2,
      "'6C0F5A52-3E4B' is not a uuid (XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX)"},
-    {"unknown attribute", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
-                          "  [hidden] HRESULT a();\n };\n}",
+    {"unknown attribute",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)] interface I : IUnknown {\n"
+     "  [hidden] HRESULT a();\n };\n}",
      3, "unknown attribute 'hidden' (propget, propput expected)"},
-    {"other base", "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)]\n interface I : IDispatch {\n };\n}", 3,
-     "'IUnknown' as the base interface expected, found 'IDispatch'"},
+    {"other base",
+     "library L {\n [uuid(6C0F5A52-3E4B-4C1D-9A8E-2B7F1D0C9E31)]\n interface I : IDispatch {\n };\n}",
+     3, "'IUnknown' as the base interface expected, found 'IDispatch'"},
     {"open comment", "library L {\n /* never\n closed\n}", 2, "comment is not closed"},
     {"stray character", "library L {\n @\n}", 2, "unexpected character '@'"},
-    {"text after the library", "library L {\n}\nlibrary M {\n}", 3, "the end of the file expected, found 'library'"},
+    {"text after the library", "library L {\n}\nlibrary M {\n}", 3,
+     "the end of the file expected, found 'library'"},
 };
 
 class TlbCompilerFaults : public testing::TestWithParam<Fault> {};
@@ -104,7 +119,8 @@ TEST_P(TlbCompilerFaults, ReportsTheLineAndWritesNothing) {
   comtest::writeFile(folder.file("bad.idl"), fault.description);
   const auto run = runCompiler(folder.file("bad.idl"), folder.file("bad.tlb"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, folder.file("bad.idl") + ":" + std::to_string(fault.line) + ": error: " + fault.message + "\n");
+  EXPECT_EQ(run.output, folder.file("bad.idl") + ":" + std::to_string(fault.line) +
+                            ": error: " + fault.message + "\n");
   EXPECT_FALSE(std::filesystem::exists(folder.file("bad.tlb")));
 }
 

@@ -16,7 +16,8 @@ class TypeInfoNames : public testing::Test {
     std::vector<LPOLESTR> pointers;
     for (auto& name : copies) pointers.push_back(name.data());
     ids.assign(copies.size(), 12345);
-    return typeInfo_->GetIDsOfNames(pointers.data(), static_cast<UINT>(pointers.size()), ids.data());
+    return typeInfo_->GetIDsOfNames(pointers.data(), static_cast<UINT>(pointers.size()),
+                                    ids.data());
   }
 
   MEMBERID idOf(const char16_t* name) {

@@ -54,7 +54,8 @@ TEST(VariantChangeTypeToDispatch, EmptyIsANullObjectAndValuesAreMismatches) {
   ASSERT_EQ(VariantChangeType(result.get(), Variant::empty().get(), 0, VT_DISPATCH), S_OK);
   EXPECT_EQ(result->vt, VT_DISPATCH);
   EXPECT_EQ(result->pdispVal, nullptr);
-  for (Variant value : {Variant::null(), Variant::i4(1), Variant::text(u"f"), Variant::boolean(true)}) {
+  for (Variant value :
+       {Variant::null(), Variant::i4(1), Variant::text(u"f"), Variant::boolean(true)}) {
     SCOPED_TRACE(value->vt);
     Variant converted;
     EXPECT_EQ(VariantChangeType(converted.get(), value.get(), 0, VT_DISPATCH), DISP_E_TYPEMISMATCH);

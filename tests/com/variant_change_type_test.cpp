@@ -35,31 +35,48 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 Variant make(const Value& value) {
   switch (value.type) {
-    case VT_I4: return Variant::i4(static_cast<LONG>(value.number));
-    case VT_R8: return Variant::r8(value.number);
-    case VT_DATE: return Variant::date(value.number);
-    case VT_BOOL: return Variant::boolean(value.number != 0);
-    case VT_BSTR: return Variant::text(value.text);
-    case VT_NULL: return Variant::null();
+    case VT_I4:
+      return Variant::i4(static_cast<LONG>(value.number));
+    case VT_R8:
+      return Variant::r8(value.number);
+    case VT_DATE:
+      return Variant::date(value.number);
+    case VT_BOOL:
+      return Variant::boolean(value.number != 0);
+    case VT_BSTR:
+      return Variant::text(value.text);
+    case VT_NULL:
+      return Variant::null();
     case VT_R4: {
       Variant v = Variant::raw(VT_R4, 0);
       v.get()->fltVal = static_cast<float>(value.number);
       return v;
     }
-    case VT_UI4: return Variant::raw(VT_UI4, static_cast<std::int64_t>(value.number));
-    default: return Variant::raw(value.type, static_cast<std::int64_t>(value.number));
+    case VT_UI4:
+      return Variant::raw(VT_UI4, static_cast<std::int64_t>(value.number));
+    default:
+      return Variant::raw(value.type, static_cast<std::int64_t>(value.number));
   }
 }
 
 void expectHolds(const VARIANT& actual, const Value& expected) {
   ASSERT_EQ(actual.vt, expected.type);
   switch (expected.type) {
-    case VT_BSTR: EXPECT_EQ(comtest::utf8(textOf(actual.bstrVal)), comtest::utf8(expected.text)); break;
-    case VT_BOOL: EXPECT_EQ(actual.boolVal, expected.number != 0 ? VARIANT_TRUE : VARIANT_FALSE); break;
-    case VT_I4: EXPECT_EQ(actual.lVal, static_cast<LONG>(expected.number)); break;
+    case VT_BSTR:
+      EXPECT_EQ(comtest::utf8(textOf(actual.bstrVal)), comtest::utf8(expected.text));
+      break;
+    case VT_BOOL:
+      EXPECT_EQ(actual.boolVal, expected.number != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+      break;
+    case VT_I4:
+      EXPECT_EQ(actual.lVal, static_cast<LONG>(expected.number));
+      break;
     case VT_R8:
-    case VT_DATE: EXPECT_EQ(actual.dblVal, expected.number); break;
-    default: break;
+    case VT_DATE:
+      EXPECT_EQ(actual.dblVal, expected.number);
+      break;
+    default:
+      break;
   }
 }
 
@@ -108,7 +125,11 @@ const Case cases[] = {
     {"whole double", {VT_R8, 3}, VT_BSTR, S_OK, {VT_BSTR, 0, u"3"}},
     {"large double", {VT_R8, 1e20}, VT_BSTR, S_OK, {VT_BSTR, 0, u"1E+20"}},
     {"small double", {VT_R8, 1e-5}, VT_BSTR, S_OK, {VT_BSTR, 0, u"1E-05"}},
-    {"15 digits", {VT_R8, 123456789012345678.0}, VT_BSTR, S_OK, {VT_BSTR, 0, u"1.23456789012346E+17"}},
+    {"15 digits",
+     {VT_R8, 123456789012345678.0},
+     VT_BSTR,
+     S_OK,
+     {VT_BSTR, 0, u"1.23456789012346E+17"}},
     {"negative zero", {VT_R8, -0.0}, VT_BSTR, S_OK, {VT_BSTR, 0, u"0"}},
     {"NaN by name", {VT_R8, nan}, VT_BSTR, S_OK, {VT_BSTR, 0, u"NaN"}},
     {"float with 7 digits", {VT_R4, 0.1}, VT_BSTR, S_OK, {VT_BSTR, 0, u"0.1"}},
@@ -122,9 +143,17 @@ const Case cases[] = {
     {"day 0", {VT_DATE, 0}, VT_BSTR, S_OK, {VT_BSTR, 0, u"1899-12-30"}},
     {"before day 0", {VT_DATE, -1.25}, VT_BSTR, S_OK, {VT_BSTR, 0, u"1899-12-29 06:00:00"}},
     {"date out of range", {VT_DATE, 1e7}, VT_BSTR, DISP_E_OVERFLOW},
-    {"text with a zero inside", {VT_BSTR, 0, std::u16string_view(u"a\0b", 3)}, VT_BSTR, S_OK,
+    {"text with a zero inside",
+     {VT_BSTR, 0, std::u16string_view(u"a\0b", 3)},
+     VT_BSTR,
+     S_OK,
      {VT_BSTR, 0, std::u16string_view(u"a\0b", 3)}},
-    {"referenced date", {VT_DATE, 36526}, VT_BSTR, S_OK, {VT_BSTR, 0, u"2000-01-01"}, Passing::byReference},
+    {"referenced date",
+     {VT_DATE, 36526},
+     VT_BSTR,
+     S_OK,
+     {VT_BSTR, 0, u"2000-01-01"},
+     Passing::byReference},
 
     // to DATE
     {"number as date", {VT_R8, 36526.5}, VT_DATE, S_OK, {VT_DATE, 36526.5}},
@@ -134,7 +163,11 @@ const Case cases[] = {
     {"NaN as date", {VT_R8, nan}, VT_DATE, DISP_E_OVERFLOW},
     {"day text", {VT_BSTR, 0, u"2000-01-01"}, VT_DATE, S_OK, {VT_DATE, 36526}},
     {"day and time text", {VT_BSTR, 0, u"2000-01-01 12:00:00"}, VT_DATE, S_OK, {VT_DATE, 36526.5}},
-    {"a page's ISO text", {VT_BSTR, 0, u"2000-01-01T06:00:00.123Z"}, VT_DATE, S_OK, {VT_DATE, 36526.25}},
+    {"a page's ISO text",
+     {VT_BSTR, 0, u"2000-01-01T06:00:00.123Z"},
+     VT_DATE,
+     S_OK,
+     {VT_DATE, 36526.25}},
     {"time text", {VT_BSTR, 0, u"18:00"}, VT_DATE, S_OK, {VT_DATE, 0.75}},
     {"month 13", {VT_BSTR, 0, u"2000-13-01"}, VT_DATE, DISP_E_TYPEMISMATCH},
     {"not a date", {VT_BSTR, 0, u"tomorrow"}, VT_DATE, DISP_E_TYPEMISMATCH},
@@ -186,7 +219,9 @@ TEST_P(VariantChangeTypeTable, ConvertsOrFailsWithTheAutomationCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VariantChangeTypeTable, testing::ValuesIn(cases),
-                         [](const auto& p) { return comtest::testName(p.param.what) + "_" + std::to_string(p.index); });
+                         [](const auto& p) {
+                           return comtest::testName(p.param.what) + "_" + std::to_string(p.index);
+                         });
 
 TEST(VariantChangeType, ConvertsInPlaceAndFreesTheOldText) {
   Variant value = Variant::text(u"12");

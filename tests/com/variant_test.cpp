@@ -53,7 +53,8 @@ TEST(Variant, ClearLeavesWhatAReferenceVariantPointsAt) {
 }
 
 TEST(Variant, RefusesTypesItCannotHold) {
-  const VARTYPE unholdable[] = {0x7FFF, VT_VOID, VT_BYREF | VT_EMPTY, 0x2000 | VT_I4};  // 0x2000: an array
+  const VARTYPE unholdable[] = {0x7FFF, VT_VOID, VT_BYREF | VT_EMPTY,
+                                0x2000 | VT_I4};  // 0x2000: an array
   for (const VARTYPE type : unholdable) {
     SCOPED_TRACE(type);
     Variant bad = Variant::raw(type, 0);

@@ -39,17 +39,17 @@ class FakeIdleServices {
   explicit FakeIdleServices(Portal portal) : connection_(desktop_test::connectToBus()) {
     node_ = g_dbus_node_info_new_for_xml(kServices, nullptr);
     static const GDBusInterfaceVTable table = {onCall, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(connection_, "/org/freedesktop/ScreenSaver", node_->interfaces[0], &table,
+    g_dbus_connection_register_object(connection_, "/org/freedesktop/ScreenSaver",
+                                      node_->interfaces[0], &table, this, nullptr, nullptr);
+    g_dbus_connection_register_object(connection_, "/io/zelvo/Test", node_->interfaces[3], &table,
                                       this, nullptr, nullptr);
-    g_dbus_connection_register_object(connection_, "/io/zelvo/Test", node_->interfaces[3], &table, this, nullptr,
-                                      nullptr);
     desktop_test::ownNameAndWait(connection_, "org.freedesktop.ScreenSaver");
     desktop_test::ownNameAndWait(connection_, "io.zelvo.Test");
     if (portal == Portal::None) return;
     // A portal without the Inhibit interface answers as one without that backend does.
     if (portal == Portal::WithInhibit) {
-      g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop", node_->interfaces[1],
-                                        &table, this, nullptr, nullptr);
+      g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop",
+                                        node_->interfaces[1], &table, this, nullptr, nullptr);
     }
     desktop_test::ownNameAndWait(connection_, "org.freedesktop.portal.Desktop");
   }
@@ -58,7 +58,8 @@ class FakeIdleServices {
     // Closing the connection gives the names back before the next test takes them.
     g_dbus_connection_close_sync(connection_, nullptr, nullptr);
     GDBusConnection* observer = desktop_test::connectToBus();
-    EXPECT_TRUE(spinUntil([&] { return !desktop_test::hasOwner(observer, "org.freedesktop.ScreenSaver"); }));
+    EXPECT_TRUE(spinUntil(
+        [&] { return !desktop_test::hasOwner(observer, "org.freedesktop.ScreenSaver"); }));
     g_object_unref(observer);
     if (held_) g_object_unref(held_);
     g_object_unref(connection_);
@@ -68,7 +69,8 @@ class FakeIdleServices {
   // After this, every call sent before it on `from` has been noted.
   void sync(GDBusConnection* from) {
     desktop_test::Reply reply;
-    desktop_test::callAndWait(from, "io.zelvo.Test", "/io/zelvo/Test", "io.zelvo.Test", "Sync", nullptr, &reply);
+    desktop_test::callAndWait(from, "io.zelvo.Test", "/io/zelvo/Test", "io.zelvo.Test", "Sync",
+                              nullptr, &reply);
     EXPECT_EQ(reply.error, "");
   }
 
@@ -83,8 +85,9 @@ class FakeIdleServices {
   bool refuseInhibit = false;
 
  private:
-  static void onCall(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface, const gchar* method,
-                     GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+  static void onCall(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
+                     const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+                     gpointer data) {
     static_cast<FakeIdleServices*>(data)->answer(path, interface, method, parameters, invocation);
   }
 
@@ -95,17 +98,19 @@ class FakeIdleServices {
     g_free(arguments);
     if (interface == "org.freedesktop.ScreenSaver" && method == "Inhibit") {
       if (refuseInhibit) {
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "refused");
+        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed",
+                                                   "refused");
       } else if (holdInhibit) {
         held_ = G_DBUS_METHOD_INVOCATION(g_object_ref(invocation));
       } else {
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", ++cookie_));
       }
     } else if (interface == "org.freedesktop.portal.Inhibit") {
-      const std::string handle = "/org/freedesktop/portal/desktop/request/test/r" + std::to_string(++cookie_);
+      const std::string handle =
+          "/org/freedesktop/portal/desktop/request/test/r" + std::to_string(++cookie_);
       static const GDBusInterfaceVTable table = {onCall, nullptr, nullptr, {}};
-      g_dbus_connection_register_object(connection_, handle.c_str(), node_->interfaces[2], &table, this, nullptr,
-                                        nullptr);
+      g_dbus_connection_register_object(connection_, handle.c_str(), node_->interfaces[2], &table,
+                                        this, nullptr, nullptr);
       g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", handle.c_str()));
     } else {
       (void)path;
@@ -146,7 +151,8 @@ class IdleInhibitorTest : public ::testing::Test {
   std::unique_ptr<desktop::IdleInhibitor> inhibitor;
 };
 
-const std::string kInhibit = "org.freedesktop.ScreenSaver.Inhibit ('io.zelvo.Zelvo', 'Playing a video')";
+const std::string kInhibit =
+    "org.freedesktop.ScreenSaver.Inhibit ('io.zelvo.Zelvo', 'Playing a video')";
 
 TEST_F(IdleInhibitorTest, TheScreenSaverWhenThereIsNoPortal) {
   start(Portal::None);
@@ -154,14 +160,16 @@ TEST_F(IdleInhibitorTest, TheScreenSaverWhenThereIsNoPortal) {
   inhibitor->hold(true);
   EXPECT_EQ(callsAfter(1), std::vector<std::string>{kInhibit});
   inhibitor->hold(false);
-  EXPECT_EQ(callsAfter(2), (std::vector<std::string>{kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (101,)"}));
+  EXPECT_EQ(callsAfter(2),
+            (std::vector<std::string>{kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (101,)"}));
 }
 
 TEST_F(IdleInhibitorTest, ThePortalFirstWhereItAnswers) {
   start(Portal::WithInhibit);
   inhibitor->hold(true);
-  EXPECT_EQ(callsAfter(1), std::vector<std::string>{
-                               "org.freedesktop.portal.Inhibit.Inhibit ('', 8, {'reason': <'Playing a video'>})"});
+  EXPECT_EQ(callsAfter(1),
+            std::vector<std::string>{
+                "org.freedesktop.portal.Inhibit.Inhibit ('', 8, {'reason': <'Playing a video'>})"});
   inhibitor->hold(false);
   EXPECT_EQ(callsAfter(2).back(), "org.freedesktop.portal.Request.Close ()");
 }
@@ -173,8 +181,9 @@ TEST_F(IdleInhibitorTest, APortalWithoutInhibitIsAskedOnce) {
     callsAfter(2 * static_cast<std::size_t>(round) + 1);
     inhibitor->hold(false);
   }
-  EXPECT_EQ(callsAfter(4), (std::vector<std::string>{kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (101,)",
-                                                     kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (102,)"}));
+  EXPECT_EQ(callsAfter(4),
+            (std::vector<std::string>{kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (101,)",
+                                      kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (102,)"}));
 }
 
 TEST_F(IdleInhibitorTest, AReleaseWhileAskingFollowsTheAnswer) {
@@ -188,7 +197,8 @@ TEST_F(IdleInhibitorTest, AReleaseWhileAskingFollowsTheAnswer) {
   services->sync(bus);
   EXPECT_EQ(services->calls.size(), 1u);  // nothing more before the answer
   services->answerInhibit();
-  EXPECT_EQ(callsAfter(2), (std::vector<std::string>{kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (101,)"}));
+  EXPECT_EQ(callsAfter(2),
+            (std::vector<std::string>{kInhibit, "org.freedesktop.ScreenSaver.UnInhibit (101,)"}));
 }
 
 TEST_F(IdleInhibitorTest, ARefusalIsToldOnceAndAskedAgainAtTheNextPlayback) {

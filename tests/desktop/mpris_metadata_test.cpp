@@ -51,13 +51,15 @@ TEST(MprisMetadataTest, MapHoldsTrackTitleAndLengthButNeverTheAddress) {
   EXPECT_EQ(printed(desktop::mpris::metadata(now, 0)),
             "{'mpris:trackid': <objectpath '/org/mpris/MediaPlayer2/TrackList/NoTrack'>}");
   now.address = "https://tv.example/live/news.m3u8?token=secret";
-  EXPECT_EQ(printed(desktop::mpris::metadata(now, 3)),
-            "{'mpris:trackid': <objectpath '/io/zelvo/Zelvo/Track/3'>, 'xesam:title': <'news.m3u8'>}");
+  EXPECT_EQ(
+      printed(desktop::mpris::metadata(now, 3)),
+      "{'mpris:trackid': <objectpath '/io/zelvo/Zelvo/Track/3'>, 'xesam:title': <'news.m3u8'>}");
   now.title = "Film \xff";  // not UTF-8: replaced, as D-Bus takes only UTF-8
   now.durationMicros = 90'000'000;
-  EXPECT_EQ(printed(desktop::mpris::metadata(now, 4)),
-            "{'mpris:trackid': <objectpath '/io/zelvo/Zelvo/Track/4'>, 'xesam:title': <'Film \xef\xbf\xbd'>, "
-            "'mpris:length': <int64 90000000>}");
+  EXPECT_EQ(
+      printed(desktop::mpris::metadata(now, 4)),
+      "{'mpris:trackid': <objectpath '/io/zelvo/Zelvo/Track/4'>, 'xesam:title': <'Film \xef\xbf\xbd'>, "
+      "'mpris:length': <int64 90000000>}");
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ class MprisServiceTest : public ::testing::Test {
     shell.position = 10'000'000;
     subscription = g_dbus_connection_signal_subscribe(
         client, nullptr, nullptr, nullptr, kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal, GVariant* body,
-           gpointer data) { static_cast<MprisServiceTest*>(data)->signals.push_back({signal, printed(body)}); },
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
+           GVariant* body, gpointer data) {
+          static_cast<MprisServiceTest*>(data)->signals.push_back({signal, printed(body)});
+        },
         this, nullptr);
     publish();
   }
@@ -62,9 +64,9 @@ class MprisServiceTest : public ::testing::Test {
   }
 
   void publish() {
-    service = std::make_unique<desktop::MprisService>(serviceBus, shell, name, [this](const NowPlaying& now) {
-      observed.push_back(now.playback);
-    });
+    service = std::make_unique<desktop::MprisService>(
+        serviceBus, shell, name,
+        [this](const NowPlaying& now) { observed.push_back(now.playback); });
     ASSERT_TRUE(spinUntil([&] { return !service->busName().empty(); }));
     sync();
   }
@@ -72,7 +74,8 @@ class MprisServiceTest : public ::testing::Test {
   // A round trip through the service: what it sent before has arrived.
   void sync() {
     Reply reply;
-    callAndWait(client, busName.c_str(), kPath, "org.freedesktop.DBus.Peer", "Ping", nullptr, &reply);
+    callAndWait(client, busName.c_str(), kPath, "org.freedesktop.DBus.Peer", "Ping", nullptr,
+                &reply);
     ASSERT_EQ(reply.error, "");
   }
 
@@ -134,15 +137,20 @@ TEST_F(MprisServiceTest, PublishesWhatThePlayerHas) {
       {kPlayer, "CanGoNext", "false"},
       {kPlayer, "CanControl", "true"},
   };
-  for (const auto& [interface, property, expected] : cases) EXPECT_EQ(get(interface, property), expected) << property;
+  for (const auto& [interface, property, expected] : cases)
+    EXPECT_EQ(get(interface, property), expected) << property;
 }
 
 TEST_F(MprisServiceTest, MethodsReachTheProgram) {
   const std::vector<std::tuple<const char*, const char*, std::vector<std::string>>> cases = {
-      {kRoot, "Raise", {"raise"}},       {kRoot, "Quit", {"quit"}},
-      {kPlayer, "Play", {"play"}},       {kPlayer, "Pause", {"pause"}},
-      {kPlayer, "PlayPause", {"togglePause"}}, {kPlayer, "Stop", {"stop"}},
-      {kPlayer, "Next", {}},             {kPlayer, "Previous", {}},
+      {kRoot, "Raise", {"raise"}},
+      {kRoot, "Quit", {"quit"}},
+      {kPlayer, "Play", {"play"}},
+      {kPlayer, "Pause", {"pause"}},
+      {kPlayer, "PlayPause", {"togglePause"}},
+      {kPlayer, "Stop", {"stop"}},
+      {kPlayer, "Next", {}},
+      {kPlayer, "Previous", {}},
   };
   for (const auto& [interface, method, expected] : cases) {
     shell.calls.clear();
@@ -150,7 +158,8 @@ TEST_F(MprisServiceTest, MethodsReachTheProgram) {
     EXPECT_EQ(shell.calls, expected) << method;
   }
   shell.calls.clear();
-  EXPECT_NE(call(kPlayer, "OpenUri", g_variant_new("(s)", "https://elsewhere.example/x.m3u8")).find("NotSupported"),
+  EXPECT_NE(call(kPlayer, "OpenUri", g_variant_new("(s)", "https://elsewhere.example/x.m3u8"))
+                .find("NotSupported"),
             std::string::npos);
   EXPECT_TRUE(shell.calls.empty());
 }
@@ -162,11 +171,11 @@ TEST_F(MprisServiceTest, EachChangeIsSentOnceWithWhatChanged) {
     std::string changed;  // the changed properties as sent
   };
   const std::vector<Step> steps = {
-      {"paused", [](NowPlaying& n) { n.playback = Playback::Paused; }, "{'PlaybackStatus': <'Paused'>}"},
+      {"paused", [](NowPlaying& n) { n.playback = Playback::Paused; },
+       "{'PlaybackStatus': <'Paused'>}"},
       {"nothing", [](NowPlaying&) {}, ""},
       {"volume", [](NowPlaying& n) { n.volume = 0.25; }, "{'Volume': <0.25>}"},
-      {"title",
-       [](NowPlaying& n) { n.title = "Late News"; },
+      {"title", [](NowPlaying& n) { n.title = "Late News"; },
        "{'Metadata': <{'mpris:trackid': <objectpath '/io/zelvo/Zelvo/Track/1'>, 'xesam:title': <'Late News'>, "
        "'mpris:length': <int64 60000000>}>}"},
       {"live stream",
@@ -196,7 +205,8 @@ TEST_F(MprisServiceTest, EachChangeIsSentOnceWithWhatChanged) {
     }
     ASSERT_EQ(signals.size(), 1u) << step.what;
     EXPECT_EQ(signals[0].name, "PropertiesChanged");
-    EXPECT_EQ(signals[0].body, "('org.mpris.MediaPlayer2.Player', " + step.changed + ", @as [])") << step.what;
+    EXPECT_EQ(signals[0].body, "('org.mpris.MediaPlayer2.Player', " + step.changed + ", @as [])")
+        << step.what;
   }
 }
 

@@ -53,7 +53,8 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
         return G_SOURCE_REMOVE;
       },
       &timedOut);
-  while (!done() && !timedOut && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  while (!done() && !timedOut && g_get_monotonic_time() < deadline)
+    g_main_context_iteration(nullptr, TRUE);
   if (!timedOut) g_source_remove(timer);
   return done();
 }
@@ -62,15 +63,15 @@ Reply::~Reply() {
   if (value) g_variant_unref(value);
 }
 
-void callAndWait(GDBusConnection* connection, const char* destination, const char* path, const char* interface,
-                 const char* method, GVariant* parameters, Reply* reply) {
+void callAndWait(GDBusConnection* connection, const char* destination, const char* path,
+                 const char* interface, const char* method, GVariant* parameters, Reply* reply) {
   struct Pending {
     Reply* reply;
     bool done = false;
   } pending{reply};
   g_dbus_connection_call(
-      connection, destination, path, interface, method, parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 10000,
-      nullptr,
+      connection, destination, path, interface, method, parameters, nullptr, G_DBUS_CALL_FLAGS_NONE,
+      10000, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* p = static_cast<Pending*>(data);
         GError* error = nullptr;
@@ -85,8 +86,8 @@ void callAndWait(GDBusConnection* connection, const char* destination, const cha
 
 bool hasOwner(GDBusConnection* connection, const std::string& name) {
   Reply reply;
-  callAndWait(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-              g_variant_new("(s)", name.c_str()), &reply);
+  callAndWait(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+              "NameHasOwner", g_variant_new("(s)", name.c_str()), &reply);
   gboolean owned = FALSE;
   if (reply.value) g_variant_get(reply.value, "(b)", &owned);
   return owned;
@@ -94,8 +95,8 @@ bool hasOwner(GDBusConnection* connection, const std::string& name) {
 
 void ownNameAndWait(GDBusConnection* connection, const std::string& name) {
   Reply reply;
-  callAndWait(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-              g_variant_new("(su)", name.c_str(), 4u), &reply);
+  callAndWait(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+              "RequestName", g_variant_new("(su)", name.c_str(), 4u), &reply);
   guint32 result = 0;
   if (reply.value) g_variant_get(reply.value, "(u)", &result);
   ASSERT_EQ(result, 1u) << name << ": " << reply.error;

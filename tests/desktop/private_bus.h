@@ -25,8 +25,8 @@ struct Reply {
 };
 
 // Calls a method and runs the main context until the answer is there.
-void callAndWait(GDBusConnection* connection, const char* destination, const char* path, const char* interface,
-                 const char* method, GVariant* parameters, Reply* reply);
+void callAndWait(GDBusConnection* connection, const char* destination, const char* path,
+                 const char* interface, const char* method, GVariant* parameters, Reply* reply);
 
 // Whether a name has an owner on the bus.
 bool hasOwner(GDBusConnection* connection, const std::string& name);

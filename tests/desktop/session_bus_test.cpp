@@ -108,7 +108,8 @@ TEST_F(SessionBusTest, ConnectsToTheBusTheVariableNames) {
   });
   ASSERT_TRUE(desktop_test::spinUntil([&] { return told; }));
   ASSERT_NE(connected, nullptr);
-  EXPECT_NE(g_dbus_connection_get_unique_name(connected), nullptr);  // a bus connection, with its name
+  EXPECT_NE(g_dbus_connection_get_unique_name(connected),
+            nullptr);  // a bus connection, with its name
   g_object_unref(connected);
 }
 

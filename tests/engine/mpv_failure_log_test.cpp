@@ -30,8 +30,10 @@ TEST_F(MpvEngineTest, AValueNotThereYetIsOnlyADebugMessage) {
   player->initialize();
   LogCapture log("zelvo-player");
   EXPECT_EQ(player->getDuration(), 0);  // nothing loaded
-  EXPECT_EQ(log.startingWith(G_LOG_LEVEL_DEBUG, "mpv_get_property duration failed: property unavailable").size(),
-            1u);
+  EXPECT_EQ(
+      log.startingWith(G_LOG_LEVEL_DEBUG, "mpv_get_property duration failed: property unavailable")
+          .size(),
+      1u);
   EXPECT_TRUE(log.startingWith(G_LOG_LEVEL_WARNING, "").empty());
 }
 

@@ -25,7 +25,8 @@ const LargeCase kLargeCases[] = {
 
 // Waits until the surface shows a frame published after `after` at a width
 // other than notWidth; returns the latest frame.
-VideoSurface::FrameInfo waitForNewFrame(const VideoSurface& surface, std::uint64_t after, int notWidth) {
+VideoSurface::FrameInfo waitForNewFrame(const VideoSurface& surface, std::uint64_t after,
+                                        int notWidth) {
   waitUntil([&] {
     const VideoSurface::FrameInfo info = surface.latestFrame();
     return info.serial > after + 2 && info.width != notWidth && info.width > 0;
@@ -52,7 +53,8 @@ TEST_P(MpvLargeWindowTest, MainPlayerDrawsAtMostAtTheScreenSize) {
   auto surface = platform::videoSurfaceOf(engine);
   const std::uint64_t before = waitForNewFrame(*surface, 0, 0).serial;
   ASSERT_TRUE(player->moveWindow(engine, 0, 0, c.width, c.height));
-  const VideoSurface::FrameInfo frame = waitForNewFrame(*surface, before, testing_support::kClipWidth);
+  const VideoSurface::FrameInfo frame =
+      waitForNewFrame(*surface, before, testing_support::kClipWidth);
   expectBoundedFrame(frame, c);
   // The window keeps the size the page asked for (less the main player's one pixel).
   RECT client{};
@@ -71,8 +73,10 @@ TEST_P(MpvLargeWindowTest, PictureInPicturePlayerDrawsAtMostAtTheScreenSize) {
   auto surface = platform::videoSurfaceOf(player->engineWindow());
   const std::uint64_t before = waitForNewFrame(*surface, 0, 0).serial;
   // movePip sizes the picture-in-picture window; the engine's window follows it.
-  ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE));
-  const VideoSurface::FrameInfo frame = waitForNewFrame(*surface, before, testing_support::kClipWidth);
+  ASSERT_TRUE(
+      SetWindowPos(window, nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE));
+  const VideoSurface::FrameInfo frame =
+      waitForNewFrame(*surface, before, testing_support::kClipWidth);
   expectBoundedFrame(frame, c);
   RECT client{};
   ASSERT_TRUE(GetClientRect(player->engineWindow(), &client));

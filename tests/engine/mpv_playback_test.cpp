@@ -24,7 +24,8 @@ TEST_F(MpvEngineTest, TypicalStartSendsLoadSizeResolutionBitrateAndEnd) {
     return std::regex_match(s, m, report) && std::stod(m[3]) > 0;
   };
   ASSERT_TRUE(recorder().waitUntil([&](const auto& all) {
-    return std::any_of(all.begin(), all.end(), isSized) && std::any_of(all.begin(), all.end(), isMeasured);
+    return std::any_of(all.begin(), all.end(), isSized) &&
+           std::any_of(all.begin(), all.end(), isMeasured);
   })) << ::testing::PrintToString(recorder().scripts());
   // the first bitrate report comes 5 s after set-up, while the clip plays;
   // the end of the clip comes after it (an idle core may report "stopped"
@@ -37,9 +38,12 @@ TEST_F(MpvEngineTest, TypicalStartSendsLoadSizeResolutionBitrateAndEnd) {
   }));
   EXPECT_EQ(player->stateText(), u"stopped");
   const auto all = recorder().scripts();
-  auto at = [&](const std::string& text) { return std::find(all.begin(), all.end(), text) - all.begin(); };
+  auto at = [&](const std::string& text) {
+    return std::find(all.begin(), all.end(), text) - all.begin();
+  };
   EXPECT_LT(at("StateChange('playing',0);"), at("StateChange('playing', '2');"));
-  EXPECT_LT(at("StateChange('playing', '2');"), std::find_if(all.begin(), all.end(), isSized) - all.begin());
+  EXPECT_LT(at("StateChange('playing', '2');"),
+            std::find_if(all.begin(), all.end(), isSized) - all.begin());
   for (const auto& s : all) {
     std::smatch m;
     if (std::regex_match(s, m, bitrate)) {
@@ -127,7 +131,8 @@ TEST_F(MpvEngineTest, BadAddressesEndInStoppedAndNothingFromTheFile) {
       return contains(all, "StateChange('stopped',0);") && player->getState() == 2;
     })) << url;
     for (const auto& s : recorder().scripts()) {
-      EXPECT_TRUE(s.rfind("StateChange('stopped'", 0) == 0 || s.rfind("StateChange('buffering'", 0) == 0)
+      EXPECT_TRUE(s.rfind("StateChange('stopped'", 0) == 0 ||
+                  s.rfind("StateChange('buffering'", 0) == 0)
           << url << ": " << s;
     }
     EXPECT_EQ(player->getState(), 2);

@@ -41,17 +41,18 @@ TEST_P(MpvStalledCallTest, ReturnsWithoutWaitingForTheStream) {
   player->openUrl(server.url("red").c_str());
   ASSERT_TRUE(recorder().waitFor("StateChange('playing', '2');"));
   server.stall();
-  ASSERT_TRUE(waitUntil([this] { return server.heldAnswers() > 0; }, 60s)) << "no segment was held back";
+  ASSERT_TRUE(waitUntil([this] { return server.heldAnswers() > 0; }, 60s))
+      << "no segment was held back";
   MPVPlayer& p = *player;
-  const auto took = testing_support::callWithin([&] { c.call(p, server); }, kCallLimit, [&] { server.serve(); });
+  const auto took =
+      testing_support::callWithin([&] { c.call(p, server); }, kCallLimit, [&] { server.serve(); });
   ASSERT_TRUE(took.has_value()) << c.name << " waited for the stalled stream";
   std::printf("%s returned after %lld ms\n", c.name, static_cast<long long>(took->count()));
   c.check(p, server);
 }
 
 const StallCase kStallCases[] = {
-    {"stop",
-     [](MPVPlayer& p, HlsServerProcess&) { p.stop(); },
+    {"stop", [](MPVPlayer& p, HlsServerProcess&) { p.stop(); },
      [](MPVPlayer& p, HlsServerProcess&) {
        EXPECT_EQ(p.getState(), kStateStopped);
        EXPECT_TRUE(NotificationRecorder::instance().waitFor("StateChange('stopped',0);"));
@@ -65,8 +66,7 @@ const StallCase kStallCases[] = {
        })) << "the second channel never loaded";
        EXPECT_EQ(p.getState(), kStatePlaying);
      }},
-    {"release",
-     [](MPVPlayer& p, HlsServerProcess&) { p.release(); },
+    {"release", [](MPVPlayer& p, HlsServerProcess&) { p.release(); },
      [](MPVPlayer& p, HlsServerProcess&) { EXPECT_EQ(p.mpvHandle, nullptr); }},
 };
 

@@ -12,8 +12,9 @@ TEST_F(VlcEngineTest, ARefusedCallIsAWarningWithLibvlcsReason) {
   initializePlayer();
   LogCapture log("zelvo-player");
   player->setVolume(-5);
-  EXPECT_EQ(log.startingWith(G_LOG_LEVEL_WARNING, "libvlc_audio_set_volume failed: Volume out of range"),
-            std::vector<std::string>{"libvlc_audio_set_volume failed: Volume out of range"});
+  EXPECT_EQ(
+      log.startingWith(G_LOG_LEVEL_WARNING, "libvlc_audio_set_volume failed: Volume out of range"),
+      std::vector<std::string>{"libvlc_audio_set_volume failed: Volume out of range"});
 }
 
 TEST_F(VlcEngineTest, AnAnswerOfNothingYetIsOnlyADebugMessage) {

@@ -35,8 +35,7 @@ std::string fetch(std::uint16_t port, const std::string& request) {
 class HttpFileServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("zelvo-http-" + std::to_string(::getpid()));
+    folder = std::filesystem::temp_directory_path() / ("zelvo-http-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "digits.txt") << "0123456789";
   }

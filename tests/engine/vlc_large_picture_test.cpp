@@ -50,10 +50,11 @@ TEST_F(VlcLargePictureTest, FramesAreDrawnAtTheScreenSizeAndPaintedAsTheWholePic
                                         : 0.0f;
     const platform::PictureRect expected = platform::placePicture(
         testing_support::kClipWidth, testing_support::kClipHeight, clipScale, c.width, c.height);
-    const platform::PictureRect painted =
-        platform::placePicture(frame.width, frame.height, surface->pictureScale(), c.width, c.height);
+    const platform::PictureRect painted = platform::placePicture(
+        frame.width, frame.height, surface->pictureScale(), c.width, c.height);
     EXPECT_NEAR(painted.width, expected.width, 1e-3) << c.mode << " " << c.width << "x" << c.height;
-    EXPECT_NEAR(painted.height, expected.height, 1e-3) << c.mode << " " << c.width << "x" << c.height;
+    EXPECT_NEAR(painted.height, expected.height, 1e-3)
+        << c.mode << " " << c.width << "x" << c.height;
   }
 }
 

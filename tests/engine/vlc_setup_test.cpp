@@ -71,7 +71,7 @@ TEST_F(VlcEngineTest, InitializeKeepsTheDefaultCacheAndMakesTheEngineWindow) {
   GetClassNameA(player->engineWindow(), className, sizeof className);
   EXPECT_STREQ(className, "VLC video main");
   EXPECT_EQ(player->getState(), kStateOther);  // nothing opened yet
-  EXPECT_EQ(player->getTime(), 0);            // libvlc answers -1
+  EXPECT_EQ(player->getTime(), 0);             // libvlc answers -1
   EXPECT_FALSE(player->getVersion().empty());
 
   const HWND engineWindow = player->engineWindow();
@@ -89,7 +89,9 @@ TEST_F(VlcEngineTest, SetUpFailuresAreShownAndLeaveNoEngine) {
     HWND videoWindow;
     std::vector<std::string> texts;
   } cases[] = {
-      {"libvlc refuses an option", "--no-such-option-anywhere", window,
+      {"libvlc refuses an option",
+       "--no-such-option-anywhere",
+       window,
        {"VLC Player load error", "VLC Player initialization error"}},
       {"no window to bind the video to", "", gone, {"VLC Player initialization error"}},
   };

@@ -38,7 +38,8 @@ class VlcStalledStreamTest : public VlcEngineTest {
     startPlaying(*player, server.url("red"));
     waitForFrame(*player);
     server.stall();
-    ASSERT_TRUE(waitUntil([this] { return server.heldAnswers() > 0; }, 60s)) << "no segment was held back";
+    ASSERT_TRUE(waitUntil([this] { return server.heldAnswers() > 0; }, 60s))
+        << "no segment was held back";
   }
 
   HlsServerProcess server;
@@ -53,25 +54,27 @@ struct StallCase {
   std::function<void(VlcPlayer&, HlsServerProcess&, Test&)> check;
 };
 
-class VlcStalledCallTest : public VlcStalledStreamTest, public ::testing::WithParamInterface<StallCase> {};
+class VlcStalledCallTest : public VlcStalledStreamTest,
+                           public ::testing::WithParamInterface<StallCase> {};
 
 TEST_P(VlcStalledCallTest, ReturnsWithoutWaitingForTheStream) {
   const StallCase& c = GetParam();
   playThenStall();
   VlcPlayer& p = *player;
-  const auto took = testing_support::callWithin([&] { c.call(p, server); }, kCallLimit, [&] { server.serve(); });
+  const auto took =
+      testing_support::callWithin([&] { c.call(p, server); }, kCallLimit, [&] { server.serve(); });
   ASSERT_TRUE(took.has_value()) << c.name << " waited for the stalled stream";
   std::printf("%s returned after %lld ms\n", c.name, static_cast<long long>(took->count()));
   c.check(p, server, *this);
 }
 
 const StallCase kStallCases[] = {
-    {"stop",
-     [](VlcPlayer& p, HlsServerProcess&) { p.stop(); },
+    {"stop", [](VlcPlayer& p, HlsServerProcess&) { p.stop(); },
      [](VlcPlayer& p, HlsServerProcess&, Test&) {
        EXPECT_EQ(p.getState(), kStateStopped);
        EXPECT_TRUE(Test::sent("StateChange('stopped', '');"));
-       EXPECT_EQ(platform::videoSurfaceOf(p.engineWindow())->latestFrame().width, 0) << "the last picture stays";
+       EXPECT_EQ(platform::videoSurfaceOf(p.engineWindow())->latestFrame().width, 0)
+           << "the last picture stays";
      }},
     {"another_channel",
      [](VlcPlayer& p, HlsServerProcess& server) { p.openUrl(server.url("blue").c_str()); },
@@ -82,8 +85,7 @@ const StallCase kStallCases[] = {
        EXPECT_TRUE(Test::sent("StateChange('playing', '');"));
        EXPECT_GT(test.nextFrameWidth(), 0);
      }},
-    {"release",
-     [](VlcPlayer& p, HlsServerProcess&) { p.release(); },
+    {"release", [](VlcPlayer& p, HlsServerProcess&) { p.release(); },
      [](VlcPlayer& p, HlsServerProcess&, Test&) {
        EXPECT_EQ(p.mediaPlayer, nullptr);
        EXPECT_EQ(p.getState(), kStateOther);
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, VlcStalledCallTest, ::testing::ValuesIn(kStallCa
 // After a stop the same channel plays again with play, as it did before.
 TEST_F(VlcStalledStreamTest, PlayAfterAStopStartsTheChannelAgain) {
   playThenStall();
-  ASSERT_TRUE(testing_support::callWithin([this] { player->stop(); }, kCallLimit, [this] { server.serve(); }));
+  ASSERT_TRUE(testing_support::callWithin([this] { player->stop(); }, kCallLimit,
+                                          [this] { server.serve(); }));
   server.serve();
   recorder().clear();
   player->play();

@@ -39,14 +39,12 @@ TEST(VlcStatisticsText, EachFieldLandsOnItsOwnLine) {
   stats.i_sent_bytes = 12;
   stats.f_send_bitrate = 2.5f;
   const std::string text = formatVlcStatistics(stats);
-  for (const char* line : {"\n  read_bytes: 1001\n", "\n  input_bitrate: 10006\n",
-                           "\n  demux_read_bytes: 1002\n", "\n  demux_bitrate: 1\n",
-                           "\ndemux_corrupted: 3\n", "\n  demux_discontinuity: -4\n",
-                           "\n  decoded_video: 1005\n", "\n  decoded_audio: 1006\n",
-                           "\n  displayed_pictures: 1007\n", "\n  lost_pictures: 8\n",
-                           "\n  played_abuffers: 1009\n", "\n  lost_abuffers: 10\n",
-                           "\n  sent_packets: 11\n", "\n  sent_bytes: 12\n",
-                           "\n  send_bitrate: 20\n"}) {
+  for (const char* line :
+       {"\n  read_bytes: 1001\n", "\n  input_bitrate: 10006\n", "\n  demux_read_bytes: 1002\n",
+        "\n  demux_bitrate: 1\n", "\ndemux_corrupted: 3\n", "\n  demux_discontinuity: -4\n",
+        "\n  decoded_video: 1005\n", "\n  decoded_audio: 1006\n", "\n  displayed_pictures: 1007\n",
+        "\n  lost_pictures: 8\n", "\n  played_abuffers: 1009\n", "\n  lost_abuffers: 10\n",
+        "\n  sent_packets: 11\n", "\n  sent_bytes: 12\n", "\n  send_bitrate: 20\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
 }
@@ -121,8 +119,9 @@ TEST(VlcMediaInfoText, OptionalLinesAndKindsInTheirOrder) {
                                    textTrack(nullptr), videoTrack(320, 240)};
   const std::string text = mediaInfo(tracks);
   const std::vector<std::string> blocks = {
-      "Stream Video_1:\n", "Stream Audio_1:\n    Bitrate: 96000\n    Language: eng\n    "
-                           "Description: English\n    Channels: 2\n    Rate: 48000\n",
+      "Stream Video_1:\n",
+      "Stream Audio_1:\n    Bitrate: 96000\n    Language: eng\n    "
+      "Description: English\n    Channels: 2\n    Rate: 48000\n",
       "Stream Subtitle_1\n    Bitrate: 0\n    Encoding: UTF-8\n",
       "Stream Subtitle_2\n    Bitrate: 0\n    ", "Stream Unknown_1:\n    Bitrate: 0\n    \n"};
   std::size_t from = 0;

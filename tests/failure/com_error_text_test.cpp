@@ -24,11 +24,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The system's text, without its CR LF.
         TextCase{0x80004005, "Unspecified error"},
         TextCase{0x80070002, "The system cannot find the file specified."},
-        TextCase{0x8007000E, "Not enough memory resources are available to complete this operation."},
+        TextCase{0x8007000E,
+                 "Not enough memory resources are available to complete this operation."},
         TextCase{0x80020003, "Member not found."},
         // No system text: dispatch-defined codes by their offset from 0x80040200.
-        TextCase{0x80040201, "IDispatch error #1"},
-        TextCase{0x80040300, "IDispatch error #256"},
+        TextCase{0x80040201, "IDispatch error #1"}, TextCase{0x80040300, "IDispatch error #256"},
         TextCase{0x8004FFFF, "IDispatch error #65023"},
         // The rest, the first code before that range included.
         TextCase{0x80040200, "Unknown error 0x80040200"},

@@ -22,7 +22,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"TracerPid: 12", 12},
                     StatusCase{"Name:\tTracerPid:\t5\n", std::nullopt},
                     StatusCase{"TracerPid:\tabc\n", std::nullopt},
-                    StatusCase{"TracerPid:\t12x\n", std::nullopt},
-                    StatusCase{"", std::nullopt}));
+                    StatusCase{"TracerPid:\t12x\n", std::nullopt}, StatusCase{"", std::nullopt}));
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST(FailureCounters, EachKindCountsOnItsOwnFromOne) {
 
 TEST(FailureCounters, NtAndHrFormsShareTheirKindsCounter) {
   const long first = reportFailure(FailureType::Log, E_FAIL, site);
-  const long second = reportFailure(FailureType::Log, HRESULT_FROM_NT(platform::hresult(0xC0000005)), site);
+  const long second =
+      reportFailure(FailureType::Log, HRESULT_FROM_NT(platform::hresult(0xC0000005)), site);
   EXPECT_EQ(second, first + 1);
 }
 

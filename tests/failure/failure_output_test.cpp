@@ -19,7 +19,7 @@ using failure_test::runInChild;
 
 // Where this system refuses to let a process trace its child, the tests
 // that need a tracer are skipped.
-#define RUN_TRACED(result, body) \
+#define RUN_TRACED(result, body)                     \
   const ChildResult result = runInChild(body, true); \
   if (!result.started) GTEST_SKIP() << "this system lets no tracer attach"
 
@@ -56,9 +56,8 @@ TEST(DebuggerOutput, LoggedFailureLine) {
 }
 
 TEST(DebuggerOutput, ReturnedFailureWithAnNtStatusAndNoSystemText) {
-  RUN_TRACED(result, [] {
-    returnFailure(HRESULT_FROM_NT(platform::hresult(0xC0000022)), "x.cpp", 9);
-  });
+  RUN_TRACED(result,
+             [] { returnFailure(HRESULT_FROM_NT(platform::hresult(0xC0000022)), "x.cpp", 9); });
   const std::string& output = result.standardError;
   const std::regex line("x\\.cpp\\(9\\)\\\\zelvo_failure_tests!" + addressPattern +
                         ": ReturnNt\\([0-9]+\\) tid\\([0-9a-f]+\\) D0000022 \n");

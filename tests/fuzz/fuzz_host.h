@@ -35,8 +35,9 @@ namespace fuzz_host {
 //                    top, menu bar), not on the object, and with mpv starts a
 //                    window-fitting thread per press.
 // openUrl and openPipUrl stay: the players have no engine, so nothing opens.
-inline const char* const kDeniedNames[] = {"quitApp",   "saveFileDialog", "showFileDialog", "writeFile",
-                                           "readFile",  "selectEngine",   "presKey"};
+inline const char* const kDeniedNames[] = {"quitApp",   "saveFileDialog", "showFileDialog",
+                                           "writeFile", "readFile",       "selectEngine",
+                                           "presKey"};
 
 // A page function: counts its references and calls; any member calls it.
 class PageFunction final : public IDispatch {
@@ -71,8 +72,11 @@ class PageFunction final : public IDispatch {
     return S_OK;
   }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return TYPE_E_ELEMENTNOTFOUND; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
     ++calls;
     if (result) VariantInit(result);
     return S_OK;
@@ -152,20 +156,23 @@ struct World {
   HostObjectNodeJs* vlcHost = nullptr;  // one reference each, for the run
   HostObjectNodeJs* mpvHost = nullptr;
   std::set<DISPID> denied;
-  std::vector<DISPID> allowed;        // every identifier in the library not denied
+  std::vector<DISPID> allowed;         // every identifier in the library not denied
   platform::typelib::Interface model;  // the library's description of nodeJs
 };
 
 // The players' notifications, sent even without an engine, are whole statements.
-inline void checkScript(std::u16string script) { FUZZ_CHECK(!script.empty() && script.back() == u';'); }
+inline void checkScript(std::u16string script) {
+  FUZZ_CHECK(!script.empty() && script.back() == u';');
+}
 
 template <typename Player>
 EnginePlayers makePlayers(HWND mainWindow, HWND pipWindow) {
-  EnginePlayers players{std::make_unique<Player>(mainWindow, u""), std::make_unique<Player>(pipWindow, u"_pip")};
+  EnginePlayers players{std::make_unique<Player>(mainWindow, u""),
+                        std::make_unique<Player>(pipWindow, u"_pip")};
   for (Player_WebWiew* p : {players.main.get(), players.pip.get()}) {
     p->scriptCallback = &checkScript;
-    CreateWindowExA(0, p->getName().c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 180, p->videoWindow, nullptr,
-                    nullptr, nullptr);
+    CreateWindowExA(0, p->getName().c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 180,
+                    p->videoWindow, nullptr, nullptr, nullptr);
   }
   return players;
 }
@@ -174,10 +181,10 @@ inline World& world() {
   static World* made = [] {
     auto* w = new World;
     // Where the settings file's defaults put the main window.
-    w->mainWindow = CreateWindowExA(0, "FuzzMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 38, 22, 1079, 636, nullptr,
-                                    nullptr, nullptr, nullptr);
-    w->pipWindow = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD, 10, 10, 200, 100, w->mainWindow, nullptr,
-                                   nullptr, nullptr);
+    w->mainWindow = CreateWindowExA(0, "FuzzMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 38, 22,
+                                    1079, 636, nullptr, nullptr, nullptr, nullptr);
+    w->pipWindow = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD, 10, 10, 200, 100, w->mainWindow,
+                                   nullptr, nullptr, nullptr);
     w->vlc = makePlayers<VlcPlayer>(w->mainWindow, w->pipWindow);
     w->mpv = makePlayers<MPVPlayer>(w->mainWindow, w->pipWindow);
     w->vlcShell = std::make_unique<PairShell>(w->vlc, w->pipWindow);
@@ -216,7 +223,8 @@ inline World& world() {
 // no input depends on the ones before it.
 inline void resetWorld() {
   World& w = world();
-  for (auto* p : {w.vlc.main.get(), w.vlc.pip.get(), w.mpv.main.get(), w.mpv.pip.get()}) p->scaleMode = 0;
+  for (auto* p : {w.vlc.main.get(), w.vlc.pip.get(), w.mpv.main.get(), w.mpv.pip.get()})
+    p->scaleMode = 0;
   SetWindowPos(w.mainWindow, nullptr, 38, 22, 1079, 636, SWP_NOZORDER);
   SetWindowPos(w.pipWindow, nullptr, 10, 10, 200, 100, SWP_NOZORDER);
 }
@@ -240,11 +248,12 @@ class DenyingDispatch final : public IDispatch {
   HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo) override {
     return inner_->GetTypeInfo(index, locale, typeInfo);
   }
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
+                        DISPID* ids) override {
     return inner_->GetIDsOfNames(riid, names, count, locale, ids);
   }
-  HRESULT Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* exception, UINT* argumentError) override {
+  HRESULT Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
+                 VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
     if (world().denied.count(id)) return DISP_E_MEMBERNOTFOUND;
     return inner_->Invoke(id, riid, locale, flags, params, result, exception, argumentError);
   }
@@ -255,8 +264,9 @@ class DenyingDispatch final : public IDispatch {
 
 // The answers a call may get from the object; anything else is a fault.
 inline bool isKnownOutcome(HRESULT hr) {
-  return hr == S_OK || hr == DISP_E_MEMBERNOTFOUND || hr == E_INVALIDARG || hr == DISP_E_NONAMEDARGS ||
-         hr == DISP_E_BADPARAMCOUNT || hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW || hr == E_UNEXPECTED;
+  return hr == S_OK || hr == DISP_E_MEMBERNOTFOUND || hr == E_INVALIDARG ||
+         hr == DISP_E_NONAMEDARGS || hr == DISP_E_BADPARAMCOUNT || hr == DISP_E_TYPEMISMATCH ||
+         hr == DISP_E_OVERFLOW || hr == E_UNEXPECTED;
 }
 
 inline IDispatch* dispatchOf(HostObjectNodeJs* host) { return static_cast<IDispatch*>(host); }

@@ -73,19 +73,32 @@ class VariantMaker {
     VariantInit(&v);
     v.vt = type;
     switch (type) {
-      case VT_R4: v.fltVal = static_cast<float>(anyDouble()); break;
+      case VT_R4:
+        v.fltVal = static_cast<float>(anyDouble());
+        break;
       case VT_R8:
-      case VT_DATE: v.dblVal = anyDouble(); break;
-      case VT_BSTR: v.bstrVal = anyText(); break;
+      case VT_DATE:
+        v.dblVal = anyDouble();
+        break;
+      case VT_BSTR:
+        v.bstrVal = anyText();
+        break;
       case VT_DISPATCH:
-      case VT_UNKNOWN: v.pdispVal = anyObject(); break;
-      case VT_BOOL: v.boolVal = input_.ConsumeBool() ? VARIANT_TRUE : input_.ConsumeIntegral<std::int16_t>(); break;
-      default: v.llVal = input_.ConsumeIntegral<std::int64_t>(); break;
+      case VT_UNKNOWN:
+        v.pdispVal = anyObject();
+        break;
+      case VT_BOOL:
+        v.boolVal = input_.ConsumeBool() ? VARIANT_TRUE : input_.ConsumeIntegral<std::int16_t>();
+        break;
+      default:
+        v.llVal = input_.ConsumeIntegral<std::int64_t>();
+        break;
     }
     // Only the type's own bytes are set: a narrow value leaves the rest zero.
     if (type == VT_I1 || type == VT_UI1) v.llVal &= 0xFF;
     if (type == VT_I2 || type == VT_UI2 || type == VT_BOOL) v.llVal &= 0xFFFF;
-    if (type == VT_I4 || type == VT_UI4 || type == VT_INT || type == VT_UINT || type == VT_ERROR || type == VT_R4) {
+    if (type == VT_I4 || type == VT_UI4 || type == VT_INT || type == VT_UINT || type == VT_ERROR ||
+        type == VT_R4) {
       v.llVal &= 0xFFFFFFFF;
     }
     return v;
@@ -111,19 +124,22 @@ class VariantMaker {
   }
 
   VARIANT make(int depth) {
-    static constexpr VARTYPE kValueTypes[] = {VT_EMPTY, VT_NULL, VT_I2,  VT_I4,  VT_R4,  VT_R8,  VT_CY,
-                                              VT_DATE,  VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN,
-                                              VT_I1,    VT_UI1,  VT_UI2, VT_UI4, VT_I8,  VT_UI8, VT_INT, VT_UINT};
+    static constexpr VARTYPE kValueTypes[] = {
+        VT_EMPTY, VT_NULL, VT_I2,       VT_I4,    VT_R4,   VT_R8,      VT_CY,
+        VT_DATE,  VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_I1,
+        VT_UI1,   VT_UI2,  VT_UI4,      VT_I8,    VT_UI8,  VT_INT,     VT_UINT};
     const int shape = input_.ConsumeIntegralInRange(0, 9);
     if (shape < 6) return value(input_.PickValueInArray(kValueTypes));
     if (shape < 9) {
-      const VARTYPE referenced =
-          input_.ConsumeIntegralInRange(0, 4) == 0 ? VARTYPE{VT_VARIANT} : input_.PickValueInArray(kValueTypes);
+      const VARTYPE referenced = input_.ConsumeIntegralInRange(0, 4) == 0
+                                     ? VARTYPE{VT_VARIANT}
+                                     : input_.PickValueInArray(kValueTypes);
       VARIANT v;
       VariantInit(&v);
       v.vt = static_cast<VARTYPE>(VT_BYREF | referenced);
       // EMPTY and NULL have nothing to point at; a null reference is a caller's mistake to refuse.
-      v.byref = referenced == VT_EMPTY || referenced == VT_NULL || input_.ConsumeIntegralInRange(0, 15) == 0
+      v.byref = referenced == VT_EMPTY || referenced == VT_NULL ||
+                        input_.ConsumeIntegralInRange(0, 15) == 0
                     ? nullptr
                     : referenceTo(referenced, depth);
       return v;
@@ -131,9 +147,11 @@ class VariantMaker {
     // A type no VARIANT of this layer carries, with bytes that are no pointer.
     VARIANT v;
     VariantInit(&v);
-    static constexpr VARTYPE kForeign[] = {VT_VARIANT, VT_VOID, VT_HRESULT, VT_PTR, VT_USERDEFINED, 0x2003, 0xFFFF, 14};
-    v.vt = input_.ConsumeBool() ? input_.PickValueInArray(kForeign)
-                                : static_cast<VARTYPE>(input_.ConsumeIntegralInRange<unsigned>(30, 0x3FFF));
+    static constexpr VARTYPE kForeign[] = {VT_VARIANT,     VT_VOID, VT_HRESULT, VT_PTR,
+                                           VT_USERDEFINED, 0x2003,  0xFFFF,     14};
+    v.vt = input_.ConsumeBool()
+               ? input_.PickValueInArray(kForeign)
+               : static_cast<VARTYPE>(input_.ConsumeIntegralInRange<unsigned>(30, 0x3FFF));
     v.llVal = 0;
     return v;
   }
@@ -152,8 +170,9 @@ const Member* memberFor(DISPID id, WORD flags) {
   for (const Member& m : world().model.members) {
     if (m.id != id) continue;
     const bool reached = (flags & anyPut) ? m.kind == MemberKind::propertyPut
-                         : m.kind == MemberKind::method ? (flags & DISPATCH_METHOD) != 0
-                                                        : m.kind == MemberKind::propertyGet && (flags & DISPATCH_PROPERTYGET);
+                         : m.kind == MemberKind::method
+                             ? (flags & DISPATCH_METHOD) != 0
+                             : m.kind == MemberKind::propertyGet && (flags & DISPATCH_PROPERTYGET);
     if (reached) return &m;
   }
   return nullptr;
@@ -182,38 +201,44 @@ void checkTravelsToPage(const VARIANT& value) {
 HRESULT call(HostObjectNodeJs* host, bool throughTypeInfo, DISPID id, WORD flags,
              DISPPARAMS* params, VARIANT* result, UINT* argumentError) {
   if (!throughTypeInfo) {
-    return dispatchOf(host)->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, params, result, nullptr, argumentError);
+    return dispatchOf(host)->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, params, result,
+                                    nullptr, argumentError);
   }
   ITypeInfo* typeInfo = nullptr;
   FUZZ_CHECK(dispatchOf(host)->GetTypeInfo(0, LOCALE_USER_DEFAULT, &typeInfo) == S_OK);
-  const HRESULT hr = typeInfo->Invoke(static_cast<IHostObjectNodeJs*>(host), id, flags, params, result, nullptr,
-                                      argumentError);
+  const HRESULT hr = typeInfo->Invoke(static_cast<IHostObjectNodeJs*>(host), id, flags, params,
+                                      result, nullptr, argumentError);
   typeInfo->Release();
   return hr;
 }
 
 void oneCall(FuzzedDataProvider& input, HostObjectNodeJs* host, VariantMaker& maker) {
   World& w = world();
-  const DISPID id = input.ConsumeIntegralInRange(0, 15) == 0 ? input.ConsumeIntegral<DISPID>()
-                                                             : w.allowed[input.ConsumeIntegralInRange<std::size_t>(
-                                                                   0, w.allowed.size() - 1)];
+  const DISPID id =
+      input.ConsumeIntegralInRange(0, 15) == 0
+          ? input.ConsumeIntegral<DISPID>()
+          : w.allowed[input.ConsumeIntegralInRange<std::size_t>(0, w.allowed.size() - 1)];
   if (w.denied.count(id)) return;
-  static constexpr WORD kFlags[] = {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
-                                    DISPATCH_PROPERTYPUT, DISPATCH_PROPERTYPUTREF};
-  const WORD flags = input.ConsumeIntegralInRange(0, 7) == 0 ? input.ConsumeIntegral<WORD>() : input.PickValueInArray(kFlags);
+  static constexpr WORD kFlags[] = {DISPATCH_METHOD, DISPATCH_PROPERTYGET,
+                                    DISPATCH_METHOD | DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT,
+                                    DISPATCH_PROPERTYPUTREF};
+  const WORD flags = input.ConsumeIntegralInRange(0, 7) == 0 ? input.ConsumeIntegral<WORD>()
+                                                             : input.PickValueInArray(kFlags);
 
   const auto count = input.ConsumeIntegralInRange<UINT>(0, 6);
   std::vector<VARIANT> arguments;
-  for (UINT i = 0; i < count; ++i) arguments.push_back(maker.argument());  // copies: the maker keeps ownership
+  for (UINT i = 0; i < count; ++i)
+    arguments.push_back(maker.argument());  // copies: the maker keeps ownership
   // Any VARIANT may also travel the other way, as an argument of a page function.
   for (const VARIANT& argument : arguments) checkTravelsToPage(argument);
   std::vector<DISPID> named;
-  const auto namedCount = input.ConsumeIntegralInRange<UINT>(0, (flags & DISPATCH_PROPERTYPUT) ? 2 : 1);
+  const auto namedCount =
+      input.ConsumeIntegralInRange<UINT>(0, (flags & DISPATCH_PROPERTYPUT) ? 2 : 1);
   for (UINT i = 0; i < namedCount; ++i) {
     named.push_back(input.ConsumeBool() ? DISPID_PROPERTYPUT : input.ConsumeIntegral<DISPID>());
   }
-  DISPPARAMS params{arguments.empty() ? nullptr : arguments.data(), named.empty() ? nullptr : named.data(), count,
-                    namedCount};
+  DISPPARAMS params{arguments.empty() ? nullptr : arguments.data(),
+                    named.empty() ? nullptr : named.data(), count, namedCount};
   const bool noParams = input.ConsumeIntegralInRange(0, 15) == 0;
   const bool wantsResult = input.ConsumeIntegralInRange(0, 7) != 0;
   const bool wantsError = input.ConsumeBool();
@@ -230,9 +255,10 @@ void oneCall(FuzzedDataProvider& input, HostObjectNodeJs* host, VariantMaker& ma
   const Member* member = memberFor(id, flags);
   if (hr == S_OK) {
     FUZZ_CHECK(member != nullptr);
-    const bool returns = !member->parameters.empty() &&
-                         member->parameters.back().direction == platform::typelib::Direction::retval;
-    const VARTYPE declared = returns ? platform::typelib::variantTypeOf(member->parameters.back().type) : VT_EMPTY;
+    const bool returns = !member->parameters.empty() && member->parameters.back().direction ==
+                                                            platform::typelib::Direction::retval;
+    const VARTYPE declared =
+        returns ? platform::typelib::variantTypeOf(member->parameters.back().type) : VT_EMPTY;
     FUZZ_CHECK(result.vt == (wantsResult ? declared : VARTYPE{VT_EMPTY}));
     if (result.vt == VT_BSTR) {
       // Texts come back whole, without a zero character in them.
@@ -249,13 +275,15 @@ void oneCall(FuzzedDataProvider& input, HostObjectNodeJs* host, VariantMaker& ma
 
   // What a property write kept reads back.
   if (hr == S_OK && member && member->kind == MemberKind::propertyPut && !noParams) {
-    const VARIANT& newValue = arguments.front();  // the value is the last argument, first in the array
+    const VARIANT& newValue =
+        arguments.front();  // the value is the last argument, first in the array
     VARIANT readBack;
     VariantInit(&readBack);
     std::vector<VARIANT> indexes(arguments.begin() + 1, arguments.end());
-    DISPPARAMS getParams{indexes.empty() ? nullptr : indexes.data(), nullptr, static_cast<UINT>(indexes.size()), 0};
-    FUZZ_CHECK(dispatchOf(host)->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &getParams, &readBack,
-                                        nullptr, nullptr) == S_OK);
+    DISPPARAMS getParams{indexes.empty() ? nullptr : indexes.data(), nullptr,
+                         static_cast<UINT>(indexes.size()), 0};
+    FUZZ_CHECK(dispatchOf(host)->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                                        &getParams, &readBack, nullptr, nullptr) == S_OK);
     const std::u16string name = member->name;
     if (name == u"sampleText") {
       FUZZ_CHECK(readBack.vt == VT_BSTR && keptText(newValue) == textOf(readBack));

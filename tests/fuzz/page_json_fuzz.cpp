@@ -1,7 +1,7 @@
 // The page's side of the channel: the JSON of one call as the prompt carries
-// it after the secret, read as the channel reads it. Every value in it must turn into a VARIANT and back
-// as json_variant.h says, and the request must be served by the real host
-// object with a reply the page can read, leaving no page function behind.
+// it after the secret, read as the channel reads it. Every value in it must turn into a VARIANT and
+// back as json_variant.h says, and the request must be served by the real host object with a reply
+// the page can read, leaving no page function behind.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -43,15 +43,19 @@ void checkValue(const Json& value) {
                                                    : value.get<std::int64_t>() >= INT32_MIN &&
                                                          value.get<std::int64_t>() <= INT32_MAX);
     FUZZ_CHECK(v.vt == (small ? VT_I4 : VT_R8));
-    if (small) FUZZ_CHECK(back->get<std::int64_t>() == value.get<std::int64_t>());
-    else FUZZ_CHECK(back->get<double>() == value.get<double>());
+    if (small)
+      FUZZ_CHECK(back->get<std::int64_t>() == value.get<std::int64_t>());
+    else
+      FUZZ_CHECK(back->get<double>() == value.get<double>());
   } else if (value.contains("$date") && value["$date"].is_number()) {
     FUZZ_CHECK(v.vt == VT_DATE && back->is_object() && (*back)["$date"].is_number());
     const double given = value["$date"].get<double>();
     const double returned = (*back)["$date"].get<double>();
     // Milliseconds come back to the nearest one; past that, as near as doubles go.
-    if (std::isfinite(given)) FUZZ_CHECK(std::fabs(returned - given) <= 1.0 + std::fabs(given) * 1e-12);
-    else FUZZ_CHECK(returned == given);
+    if (std::isfinite(given))
+      FUZZ_CHECK(std::fabs(returned - given) <= 1.0 + std::fabs(given) * 1e-12);
+    else
+      FUZZ_CHECK(returned == given);
   } else {
     FUZZ_CHECK(v.vt == VT_DISPATCH && v.pdispVal && back->is_null());
   }

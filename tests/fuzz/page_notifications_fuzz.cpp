@@ -45,7 +45,8 @@ void checkFixed(double value, int decimals) {
     FUZZ_CHECK(dot == std::string_view::npos && allDigits(body));
   } else {
     FUZZ_CHECK(dot != std::string_view::npos && allDigits(body.substr(0, dot)));
-    FUZZ_CHECK(body.size() - dot - 1 == static_cast<std::size_t>(decimals) && allDigits(body.substr(dot + 1)));
+    FUZZ_CHECK(body.size() - dot - 1 == static_cast<std::size_t>(decimals) &&
+               allDigits(body.substr(dot + 1)));
   }
   const double read = std::strtod(text.c_str(), nullptr);
   FUZZ_CHECK(std::fabs(read - value) <= 0.5 * std::pow(10.0, -decimals) + std::fabs(value) * 1e-15);
@@ -86,12 +87,14 @@ void checkEngineNumbers(double value) {
   FUZZ_CHECK(std::fabs(read) <= std::fabs(value) + 5e-7 + std::fabs(value) * 1e-15);
   // Off by under a hundredth, plus the rounding of the two decimals read back
   // (a few units in the last place: 1e-4 near 1e12).
-  if (std::fabs(value) < 1e12) FUZZ_CHECK(std::fabs(value - read) < 0.01 + 1e-6 + std::fabs(value) * 1e-15);
+  if (std::fabs(value) < 1e12)
+    FUZZ_CHECK(std::fabs(value - read) < 0.01 + 1e-6 + std::fabs(value) * 1e-15);
   // VLC's cache fill and kilobits: the whole part.
   const std::string whole = notify::cutBeforeDot(notify::formatFixed(value));
   const std::string_view digits = std::string_view(whole).substr(whole.starts_with("-") ? 1 : 0);
   FUZZ_CHECK(allDigits(digits));
-  if (std::fabs(value) < 1e15) FUZZ_CHECK(std::fabs(std::strtod(whole.c_str(), nullptr) - value) < 1.0);
+  if (std::fabs(value) < 1e15)
+    FUZZ_CHECK(std::fabs(std::strtod(whole.c_str(), nullptr) - value) < 1.0);
 }
 
 std::string utf8(const std::u16string& text) { return platform::utf16ToUtf8(text); }
@@ -101,23 +104,26 @@ void checkScripts(FuzzedDataProvider& input, double fps, std::int64_t bitsPerSec
   const auto width = input.ConsumeIntegral<std::uint32_t>();
   const auto height = input.ConsumeIntegral<std::uint32_t>();
   const std::string fpsText = notify::cutAfterSecondDecimal(notify::formatFixed(fps), 2);
-  const std::u16string resolution = notify::videoResolution(std::to_string(width), std::to_string(height), fpsText);
-  FUZZ_CHECK(utf8(resolution) == "vlc_video_res(" + std::to_string(width) + "," + std::to_string(height) + "," +
-                                      fpsText + ");");
+  const std::u16string resolution =
+      notify::videoResolution(std::to_string(width), std::to_string(height), fpsText);
+  FUZZ_CHECK(utf8(resolution) == "vlc_video_res(" + std::to_string(width) + "," +
+                                     std::to_string(height) + "," + fpsText + ");");
   const std::string rateText = mpvBitrateReportValue(bitsPerSecond);
   FUZZ_CHECK(utf8(notify::bitrate(rateText)) == "vlc_bitrate(" + rateText + ");");
 
   // Any word and name the players use, any detail: the pieces stand where
   // the header puts them, the detail with its bad bytes replaced.
-  static constexpr std::u16string_view kWords[] = {notify::opening, notify::buffering, notify::playing,
-                                                   notify::paused, notify::stopped};
+  static constexpr std::u16string_view kWords[] = {
+      notify::opening, notify::buffering, notify::playing, notify::paused, notify::stopped};
   const std::u16string_view word = input.PickValueInArray(kWords);
   const std::u16string_view name = input.ConsumeBool() ? u"" : u"_pip";
   const std::string detail = input.ConsumeRandomLengthString(32);
   const std::u16string script = notify::stateChange(word, name, detail);
-  const std::u16string head = u"StateChange('" + std::u16string(word) + std::u16string(name) + u"', '";
+  const std::u16string head =
+      u"StateChange('" + std::u16string(word) + std::u16string(name) + u"', '";
   FUZZ_CHECK(script.starts_with(head) && script.ends_with(u"');"));
-  FUZZ_CHECK(script.substr(head.size(), script.size() - head.size() - 3) == platform::utf8ToUtf16(detail));
+  FUZZ_CHECK(script.substr(head.size(), script.size() - head.size() - 3) ==
+             platform::utf8ToUtf16(detail));
   FUZZ_CHECK(notify::stateChangeZero(word, name) == head.substr(0, head.size() - 4) + u"',0);");
 }
 

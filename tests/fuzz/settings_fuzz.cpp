@@ -25,7 +25,9 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // The reading rules of settings_record.h written out by hand, to hold the
 // stream extraction to them.
@@ -61,8 +63,10 @@ class ReferenceReader {
     bool tooLarge = false;
     while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
       digits = true;
-      if (magnitude <= INT64_C(1) << 40) magnitude = magnitude * 10 + (text_[at_] - '0');
-      else tooLarge = true;
+      if (magnitude <= INT64_C(1) << 40)
+        magnitude = magnitude * 10 + (text_[at_] - '0');
+      else
+        tooLarge = true;
       ++at_;
     }
     if (!digits) {
@@ -105,7 +109,9 @@ void checkWrittenLineReadsBack(FuzzedDataProvider& input) {
   const std::int64_t width = std::int64_t{rect.right} - rect.left;
   const std::int64_t height = std::int64_t{rect.bottom} - rect.top;
   FUZZ_CHECK(read.left == rect.left && read.top == rect.top);
-  auto limited = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+  auto limited = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+  };
   FUZZ_CHECK(read.width == limited(width));
   if (width != limited(width)) return;  // the reading stopped at the width
   FUZZ_CHECK(read.height == limited(height));
@@ -123,16 +129,17 @@ struct Place {
 const Place& place() {
   static const Place made = [] {
     Place p;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
     std::string pattern = (base / "zelvo-settings-fuzz-XXXXXX").string();
     FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
     p.home = pattern;
     std::filesystem::create_directories(p.home / "zelvo-32");
     p.file = p.home / "zelvo-32" / "zelvo.ini";
     setenv("XDG_DATA_HOME", p.home.c_str(), 1);
-    p.window = CreateWindowExA(0, "SettingsFuzz", "", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr,
-                               nullptr, nullptr);
+    p.window = CreateWindowExA(0, "SettingsFuzz", "", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr,
+                               nullptr, nullptr, nullptr);
     FUZZ_CHECK(p.window != nullptr);
     std::atexit([] {
       std::error_code ignored;
@@ -148,7 +155,8 @@ constexpr std::int64_t kMonitorWidth = 1920;
 constexpr std::int64_t kMonitorHeight = 1080;
 
 std::int64_t shown(std::int64_t from, std::int64_t size, std::int64_t monitorSize) {
-  return std::max<std::int64_t>(0, std::min(from + size, monitorSize) - std::max<std::int64_t>(from, 0));
+  return std::max<std::int64_t>(
+      0, std::min(from + size, monitorSize) - std::max<std::int64_t>(from, 0));
 }
 
 // Where the window may be placed for what was read: the rectangle read, at
@@ -163,10 +171,12 @@ void checkPlacement(const WindowSettings& read, const RECT& placed) {
   FUZZ_CHECK(shown(placed.top, height, kMonitorHeight) >= kMinimumWindowHeight);
   const std::int64_t readWidth = std::min<std::int64_t>(read.width, kMonitorWidth);
   const std::int64_t readHeight = std::min<std::int64_t>(read.height, kMonitorHeight);
-  const bool usableAsRead = readWidth >= kMinimumWindowWidth && readHeight >= kMinimumWindowHeight &&
+  const bool usableAsRead = readWidth >= kMinimumWindowWidth &&
+                            readHeight >= kMinimumWindowHeight &&
                             shown(read.left, readWidth, kMonitorWidth) >= kMinimumWindowWidth &&
                             shown(read.top, readHeight, kMonitorHeight) >= kMinimumWindowHeight;
-  const bool asRead = placed.left == read.left && placed.top == read.top && width == readWidth && height == readHeight;
+  const bool asRead = placed.left == read.left && placed.top == read.top && width == readWidth &&
+                      height == readHeight;
   const bool atDefault = placed.left == 38 && placed.top == 22 && width == 1079 && height == 636;
   FUZZ_CHECK(usableAsRead ? asRead : atDefault);
 }

@@ -24,33 +24,44 @@ using Json = nlohmann::json;
 
 std::string guidText(const GUID& g) {
   char text[40];
-  std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.Data1, g.Data2, g.Data3,
-                g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+  std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.Data1,
+                g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
+                g.Data4[5], g.Data4[6], g.Data4[7]);
   return text;
 }
 
 const char* typeName(ValueType type) {
   switch (type) {
-    case ValueType::text: return "BSTR";
-    case ValueType::date: return "DATE";
-    case ValueType::dispatch: return "IDispatch";
-    default: return "INT";
+    case ValueType::text:
+      return "BSTR";
+    case ValueType::date:
+      return "DATE";
+    case ValueType::dispatch:
+      return "IDispatch";
+    default:
+      return "INT";
   }
 }
 
 const char* directionName(Direction direction) {
   switch (direction) {
-    case Direction::out: return "out";
-    case Direction::retval: return "retval";
-    default: return "in";
+    case Direction::out:
+      return "out";
+    case Direction::retval:
+      return "retval";
+    default:
+      return "in";
   }
 }
 
 const char* kindName(MemberKind kind) {
   switch (kind) {
-    case MemberKind::propertyGet: return "propget";
-    case MemberKind::propertyPut: return "propput";
-    default: return "method";
+    case MemberKind::propertyGet:
+      return "propget";
+    case MemberKind::propertyPut:
+      return "propput";
+    default:
+      return "method";
   }
 }
 
@@ -71,14 +82,22 @@ bool writeBack(const Library& library, std::string& text) {
     for (const Member& member : interface.members) {
       Json params = Json::array();
       for (const Parameter& p : member.parameters) {
-        params.push_back({{"name", name(p.name)}, {"type", typeName(p.type)}, {"direction", directionName(p.direction)}});
+        params.push_back({{"name", name(p.name)},
+                          {"type", typeName(p.type)},
+                          {"direction", directionName(p.direction)}});
       }
-      members.push_back({{"name", name(member.name)}, {"kind", kindName(member.kind)}, {"dispid", member.id},
-                         {"slot", member.slot}, {"params", params}});
+      members.push_back({{"name", name(member.name)},
+                         {"kind", kindName(member.kind)},
+                         {"dispid", member.id},
+                         {"slot", member.slot},
+                         {"params", params}});
     }
-    interfaces.push_back({{"name", name(interface.name)}, {"uuid", guidText(interface.iid)}, {"members", members}});
+    interfaces.push_back(
+        {{"name", name(interface.name)}, {"uuid", guidText(interface.iid)}, {"members", members}});
   }
-  const Json file{{"format", fileFormat}, {"version", fileVersion}, {"library", utf8(library.name)},
+  const Json file{{"format", fileFormat},
+                  {"version", fileVersion},
+                  {"library", utf8(library.name)},
                   {"interfaces", interfaces}};
   text = file.dump(2);
   return fits;
@@ -122,7 +141,8 @@ void checkNames(ITypeInfo* typeInfo, const Interface& interface) {
       std::vector<MEMBERID> ids(names.size(), 12345);
       // Embedded zero characters end a name as the caller passes it.
       const bool cut = name->find(u'\0') != std::u16string::npos;
-      const HRESULT hr = typeInfo->GetIDsOfNames(names.data(), static_cast<UINT>(names.size()), ids.data());
+      const HRESULT hr =
+          typeInfo->GetIDsOfNames(names.data(), static_cast<UINT>(names.size()), ids.data());
       if (cut) continue;
       FUZZ_CHECK(ids[0] == member.id);
       bool allFound = true;
@@ -137,8 +157,10 @@ void checkNames(ITypeInfo* typeInfo, const Interface& interface) {
         // A parameter's identifier is its position in a member of that identifier.
         bool named = false;
         for (const Member& half : interface.members) {
-          if (half.id == member.id && ids[k] >= 0 && static_cast<std::size_t>(ids[k]) < half.parameters.size()) {
-            named = named || sameName(half.parameters[static_cast<std::size_t>(ids[k])].name, given);
+          if (half.id == member.id && ids[k] >= 0 &&
+              static_cast<std::size_t>(ids[k]) < half.parameters.size()) {
+            named =
+                named || sameName(half.parameters[static_cast<std::size_t>(ids[k])].name, given);
           }
         }
         FUZZ_CHECK(named);
@@ -149,7 +171,8 @@ void checkNames(ITypeInfo* typeInfo, const Interface& interface) {
   // Flags that reach no member are refused before any argument is looked at.
   int instance = 0;
   for (const Member& member : interface.members) {
-    FUZZ_CHECK(typeInfo->Invoke(&instance, member.id, 0, nullptr, nullptr, nullptr, nullptr) == E_INVALIDARG);
+    FUZZ_CHECK(typeInfo->Invoke(&instance, member.id, 0, nullptr, nullptr, nullptr, nullptr) ==
+               E_INVALIDARG);
   }
 }
 
@@ -167,8 +190,9 @@ void checkLoaded(const Library& library) {
 
 const std::string& scratchFile() {
   static const std::string path = [] {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
     std::string made = (base / ("zelvo-tlb-fuzz-" + std::to_string(getpid()) + ".tlb")).string();
     std::atexit([] { std::remove(scratchFile().c_str()); });
     return made;
@@ -184,7 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The file as LoadTypeLib finds it agrees with the text it holds.
   {
-    std::ofstream(scratchFile(), std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(size));
+    std::ofstream(scratchFile(), std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(size));
     const std::u16string path = platform::utf8ToUtf16(scratchFile());
     ITypeLib* fromFile = nullptr;
     const HRESULT hr = LoadTypeLib(path.c_str(), &fromFile);

@@ -26,17 +26,16 @@ TEST_P(AppDataFolder, FollowsTheXdgDataFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppDataFolder,
-    testing::Values(
-        FolderCase{"/data/user", "/home/ann", u"/data/user/zelvo-32"},
-        FolderCase{"/data/user/", "/home/ann", u"/data/user/zelvo-32"},
-        FolderCase{std::nullopt, "/home/ann", u"/home/ann/.local/share/zelvo-32"},
-        FolderCase{"", "/home/ann", u"/home/ann/.local/share/zelvo-32"},
-        // A relative data folder is not valid and is ignored.
-        FolderCase{"relative/data", "/home/ann", u"/home/ann/.local/share/zelvo-32"},
-        FolderCase{std::nullopt, "/home/Jos\xC3\xA9", u"/home/Jos\u00e9/.local/share/zelvo-32"},
-        // No known folder: empty.
-        FolderCase{std::nullopt, std::nullopt, u""},
-        FolderCase{"", "", u""}));
+    testing::Values(FolderCase{"/data/user", "/home/ann", u"/data/user/zelvo-32"},
+                    FolderCase{"/data/user/", "/home/ann", u"/data/user/zelvo-32"},
+                    FolderCase{std::nullopt, "/home/ann", u"/home/ann/.local/share/zelvo-32"},
+                    FolderCase{"", "/home/ann", u"/home/ann/.local/share/zelvo-32"},
+                    // A relative data folder is not valid and is ignored.
+                    FolderCase{"relative/data", "/home/ann", u"/home/ann/.local/share/zelvo-32"},
+                    FolderCase{std::nullopt, "/home/Jos\xC3\xA9",
+                               u"/home/Jos\u00e9/.local/share/zelvo-32"},
+                    // No known folder: empty.
+                    FolderCase{std::nullopt, std::nullopt, u""}, FolderCase{"", "", u""}));
 
 TEST(KnownFolder, OtherFoldersAndMissingOutValueAreRefused) {
   ScopedEnvironment home("HOME", "/home/ann");

@@ -36,8 +36,9 @@ TEST(FileVersion, IsReadFromTheFileWhereverItLies) {
 TEST(FileVersion, AProgramFileWithoutTheResourceIsUnknown) {
   TempFolder temp;
   const std::string stripped = temp / "stripped";
-  const std::string command = std::string(ZELVO_OBJCOPY) + " --remove-section=" +
-                              versionResourceSection + " '" + programPath() + "' '" + stripped + "'";
+  const std::string command = std::string(ZELVO_OBJCOPY) +
+                              " --remove-section=" + versionResourceSection + " '" + programPath() +
+                              "' '" + stripped + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(fileVersionTextOf(stripped.c_str()), "Unknown");
 }
@@ -77,8 +78,8 @@ TEST(FileVersion, FixedInformationThroughTheVersionCalls) {
   ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
   void* fixed = nullptr;
   UINT length = 0;
-  EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\FileVersion", &fixed,
-                              &length));
+  EXPECT_FALSE(
+      VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\FileVersion", &fixed, &length));
   ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &fixed, &length));
   ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
   const auto* info = static_cast<const VS_FIXEDFILEINFO*>(fixed);

@@ -20,7 +20,8 @@ struct FreeMemory {
 std::vector<std::string> adapterNames(const std::vector<NetworkInterface>& interfaces) {
   ULONG size = 0;
   EXPECT_EQ(platform::fillAdapterInfo(interfaces, nullptr, &size), ERROR_BUFFER_OVERFLOW);
-  std::unique_ptr<IP_ADAPTER_INFO, FreeMemory> buffer(static_cast<IP_ADAPTER_INFO*>(std::malloc(size)));
+  std::unique_ptr<IP_ADAPTER_INFO, FreeMemory> buffer(
+      static_cast<IP_ADAPTER_INFO*>(std::malloc(size)));
   EXPECT_EQ(platform::fillAdapterInfo(interfaces, buffer.get(), &size), ERROR_SUCCESS);
   std::vector<std::string> names;
   for (const IP_ADAPTER_INFO* entry = buffer.get(); entry; entry = entry->Next) {
@@ -64,7 +65,8 @@ TEST(NetworkAdapters, ASmallBufferGetsTheSizeNeededAndIsLeftAlone) {
 TEST(NetworkAdapters, EntriesCarryAddressIndexAndAShortenedName) {
   const std::string longName(400, 'n');
   const std::vector<NetworkInterface> interfaces = {
-      {longName, 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}}};
+      {longName, 9, false, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                            11, 12, 13, 14, 15, 16, 17, 18, 19, 20}}};
   IP_ADAPTER_INFO entry{};
   ULONG size = sizeof entry;
   ASSERT_EQ(platform::fillAdapterInfo(interfaces, &entry, &size), ERROR_SUCCESS);

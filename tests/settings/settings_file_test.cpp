@@ -61,9 +61,7 @@ void expectRect(const RECT& rect, LONG left, LONG top, LONG width, LONG height) 
   EXPECT_EQ(rect.bottom - rect.top, height);
 }
 
-TEST_F(SettingsFile, PathIsInTheProgramsDataFolder) {
-  EXPECT_EQ(settingsFilePath(), file());
-}
+TEST_F(SettingsFile, PathIsInTheProgramsDataFolder) { EXPECT_EQ(settingsFilePath(), file()); }
 
 TEST_F(SettingsFile, LoadPlacesWindowAndChoosesEngine) {
   writeSettings("100 200 800 600 MPV");
@@ -108,7 +106,7 @@ TEST_F(SettingsFile, SaveWritesTheRectangleAndEngineAsOneLine) {
 
 TEST_F(SettingsFile, SaveCreatesAPrivateFolderAndLeavesNoOtherFile) {
   saveSettings(window_, u"VLC");
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(stat(folder().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   std::vector<std::string> names;

@@ -33,11 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Two fields: the rest keep their defaults, no engine.
         ReadCase{"100 200", {100, 200, 1079, 636, ""}},
         // Not a number: that field becomes 0, the later ones keep defaults.
-        ReadCase{"abc", {0, 22, 1079, 636, ""}},
-        ReadCase{"10 x 30 40 MPV", {10, 0, 1079, 636, ""}},
+        ReadCase{"abc", {0, 22, 1079, 636, ""}}, ReadCase{"10 x 30 40 MPV", {10, 0, 1079, 636, ""}},
         // An empty or blank file has no field at all: every default stays.
-        ReadCase{"", {38, 22, 1079, 636, ""}},
-        ReadCase{" \r\n ", {38, 22, 1079, 636, ""}},
+        ReadCase{"", {38, 22, 1079, 636, ""}}, ReadCase{" \r\n ", {38, 22, 1079, 636, ""}},
         ReadCase{"-1920 -8 800 600 VLC", {-1920, -8, 800, 600, "VLC"}},
         // Any white space separates; text after the engine word is ignored.
         ReadCase{"  1\t2\r\n3 4   mpv extra words", {1, 2, 3, 4, "mpv"}},
@@ -48,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Outside the 32-bit range: the nearest limit, and the reading stops.
         ReadCase{"99999999999 5 6 7 VLC", {INT_MAX, 22, 1079, 636, ""}},
         ReadCase{"1 -99999999999 6 7 VLC", {1, INT_MIN, 1079, 636, ""}},
-        ReadCase{"1 2 3 4", {1, 2, 3, 4, ""}},
-        ReadCase{"1 2 3 4 x", {1, 2, 3, 4, "x"}}));
+        ReadCase{"1 2 3 4", {1, 2, 3, 4, ""}}, ReadCase{"1 2 3 4 x", {1, 2, 3, 4, "x"}}));
 
 TEST(SettingsRecordText, WritesFiveFieldsWithoutLineEnd) {
   EXPECT_EQ(settingsRecordText(RECT{38, 22, 1117, 658}, "VLC"), "38 22 1079 636 VLC");
@@ -78,7 +75,8 @@ TEST(SettingsRecordText, NumbersIgnoreTheGlobalLocale) {
     char do_thousands_sep() const override { return ','; }
     std::string do_grouping() const override { return "\3"; }
   };
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouping));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new Grouping));
   const std::string line = settingsRecordText(RECT{1000, 2000, 4000, 6000}, "VLC");
   std::istringstream in("1000 2000 3000 4000 VLC");
   const WindowSettings read = readSettingsRecord(in);

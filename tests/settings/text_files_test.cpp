@@ -77,14 +77,14 @@ TEST_P(TextFileRead, GivesLinesEachFollowedByALineFeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFileRead,
-    testing::Values(ReadCase{"a\r\nb", "a\nb\n"},       // what writing "a\nb" leaves
-                    ReadCase{"", ""},                   // empty file: empty text
-                    ReadCase{"a", "a\n"},               // a last line without its end
-                    ReadCase{"a\r\nb\r\n", "a\nb\n"},   // CR LF ends a line
-                    ReadCase{"a\nb\n", "a\nb\n"},       // so does a lone LF
-                    ReadCase{"a\rb", "a\rb\n"},         // a lone CR is kept
-                    ReadCase{"a\r\r\n", "a\r\n"},       // only the CR before LF goes
-                    ReadCase{"\r\n\r\n", "\n\n"},       // empty lines stay
+    testing::Values(ReadCase{"a\r\nb", "a\nb\n"},      // what writing "a\nb" leaves
+                    ReadCase{"", ""},                  // empty file: empty text
+                    ReadCase{"a", "a\n"},              // a last line without its end
+                    ReadCase{"a\r\nb\r\n", "a\nb\n"},  // CR LF ends a line
+                    ReadCase{"a\nb\n", "a\nb\n"},      // so does a lone LF
+                    ReadCase{"a\rb", "a\rb\n"},        // a lone CR is kept
+                    ReadCase{"a\r\r\n", "a\r\n"},      // only the CR before LF goes
+                    ReadCase{"\r\n\r\n", "\n\n"},      // empty lines stay
                     ReadCase{"caf\xC3\xA9\r\n", "caf\xC3\xA9\n"},
                     ReadCase{std::string("a\0b\r\n", 5), std::string("a\0b\n", 4)}));
 
@@ -176,7 +176,8 @@ std::string caseNumber(const testing::TestParamInfo<Case>& given) {
 // Runs work on a thread of its own and waits up to a minute for it. A call
 // that is still blocked on a named pipe then is released by opening the
 // pipe's other end, so that the test fails instead of hanging.
-bool finishesWithoutWaiting(const std::function<void()>& work, const std::string& pipe, int otherEnd) {
+bool finishesWithoutWaiting(const std::function<void()>& work, const std::string& pipe,
+                            int otherEnd) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();
   std::thread worker([&] {
@@ -212,8 +213,8 @@ TEST_P(RefusedReads, EndAtOnceWithTheError) {
   int status = -1;
   TextFileError error;
   std::string text = "not read";
-  const bool inTime = finishesWithoutWaiting([&] { text = readTextFile(dialogPath(path), status, &error); },
-                                             path, O_WRONLY);
+  const bool inTime = finishesWithoutWaiting(
+      [&] { text = readTextFile(dialogPath(path), status, &error); }, path, O_WRONLY);
   ASSERT_TRUE(inTime) << c.what << ": the read waited";
   EXPECT_EQ(text, "") << c.what;
   EXPECT_EQ(status, c.status) << c.what;
@@ -238,16 +239,22 @@ std::string fileOfSize(const TempFolder& temp, std::size_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedReads,
     testing::Values(
-        RefusedRead{"a named pipe without a writer", pipeIn, textFileNotOpened, EINVAL, "not a regular file"},
-        RefusedRead{"a device that never ends", [](const TempFolder&) { return std::string("/dev/zero"); },
-                    textFileNotOpened, EINVAL, "not a regular file"},
-        RefusedRead{"a folder", [](const TempFolder& temp) { std::filesystem::create_directory(temp / "f"); return temp / "f"; },
+        RefusedRead{"a named pipe without a writer", pipeIn, textFileNotOpened, EINVAL,
+                    "not a regular file"},
+        RefusedRead{"a device that never ends",
+                    [](const TempFolder&) { return std::string("/dev/zero"); }, textFileNotOpened,
+                    EINVAL, "not a regular file"},
+        RefusedRead{"a folder",
+                    [](const TempFolder& temp) {
+                      std::filesystem::create_directory(temp / "f");
+                      return temp / "f";
+                    },
                     textFileNotOpened, EISDIR, "Is a directory"},
-        RefusedRead{"a missing file", [](const TempFolder& temp) { return temp / "missing.txt"; }, textFileNotOpened, ENOENT,
-                    "No such file or directory"},
+        RefusedRead{"a missing file", [](const TempFolder& temp) { return temp / "missing.txt"; },
+                    textFileNotOpened, ENOENT, "No such file or directory"},
         RefusedRead{"a file one byte beyond the limit",
-                    [](const TempFolder& temp) { return fileOfSize(temp, textFileReadLimit + 1); }, textFileFailed, EFBIG,
-                    "larger than 64 MB"}),
+                    [](const TempFolder& temp) { return fileOfSize(temp, textFileReadLimit + 1); },
+                    textFileFailed, EFBIG, "larger than 64 MB"}),
     caseNumber<RefusedRead>);
 
 TEST(TextFiles, FilesWithoutASizeOfTheirOwnAreReadToTheirEnd) {
@@ -274,8 +281,8 @@ TEST_P(FailedWrites, EndAtOnceWithTheError) {
   const std::string path = c.path(temp);
   int status = -1;
   TextFileError error;
-  const bool inTime = finishesWithoutWaiting([&] { writeTextFile(dialogPath(path), "text", status, &error); },
-                                             path, O_RDONLY);
+  const bool inTime = finishesWithoutWaiting(
+      [&] { writeTextFile(dialogPath(path), "text", status, &error); }, path, O_RDONLY);
   ASSERT_TRUE(inTime) << c.what << ": the write waited";
   EXPECT_EQ(status, c.status) << c.what;
   EXPECT_EQ(error.code, c.code) << c.what;
@@ -284,14 +291,20 @@ TEST_P(FailedWrites, EndAtOnceWithTheError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedWrites,
-    testing::Values(
-        FailedWrite{"a named pipe without a reader", pipeIn, textFileNotOpened, ENXIO, "No such device or address"},
-        FailedWrite{"a folder", [](const TempFolder& temp) { std::filesystem::create_directory(temp / "f"); return temp / "f"; },
-                    textFileNotOpened, EISDIR, "Is a directory"},
-        FailedWrite{"a missing folder", [](const TempFolder& temp) { return temp / "no/such/a.txt"; }, textFileNotOpened,
-                    ENOENT, "No such file or directory"},
-        FailedWrite{"a full disk", [](const TempFolder&) { return std::string("/dev/full"); }, textFileFailed, ENOSPC,
-                    "No space left on device"}),
+    testing::Values(FailedWrite{"a named pipe without a reader", pipeIn, textFileNotOpened, ENXIO,
+                                "No such device or address"},
+                    FailedWrite{"a folder",
+                                [](const TempFolder& temp) {
+                                  std::filesystem::create_directory(temp / "f");
+                                  return temp / "f";
+                                },
+                                textFileNotOpened, EISDIR, "Is a directory"},
+                    FailedWrite{"a missing folder",
+                                [](const TempFolder& temp) { return temp / "no/such/a.txt"; },
+                                textFileNotOpened, ENOENT, "No such file or directory"},
+                    FailedWrite{"a full disk",
+                                [](const TempFolder&) { return std::string("/dev/full"); },
+                                textFileFailed, ENOSPC, "No space left on device"}),
     caseNumber<FailedWrite>);
 
 }  // namespace

@@ -15,7 +15,9 @@ struct PlacementCase {
   std::optional<RECT> placed;  // nothing: the default placement instead
 };
 
-WindowSettings at(int left, int top, int width, int height) { return WindowSettings{left, top, width, height, ""}; }
+WindowSettings at(int left, int top, int width, int height) {
+  return WindowSettings{left, top, width, height, ""};
+}
 
 constexpr RECT kScreen{0, 0, 1920, 1080};
 
@@ -38,13 +40,16 @@ TEST_P(Placement, IsUsableOnItsMonitor) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Placement,
     testing::Values(
-        PlacementCase{"a usable rectangle", at(100, 200, 800, 600), kScreen, RECT{100, 200, 900, 800}},
+        PlacementCase{"a usable rectangle", at(100, 200, 800, 600), kScreen,
+                      RECT{100, 200, 900, 800}},
         PlacementCase{"the defaults", WindowSettings{}, kScreen, RECT{38, 22, 1117, 658}},
-        PlacementCase{"partly off the screen but usable", at(-200, -10, 800, 600), kScreen, RECT{-200, -10, 600, 590}},
+        PlacementCase{"partly off the screen but usable", at(-200, -10, 800, 600), kScreen,
+                      RECT{-200, -10, 600, 590}},
         PlacementCase{"the least that may show", at(1920 - 160, 1080 - 90, 800, 600), kScreen,
                       RECT{1760, 990, 2560, 1590}},
         PlacementCase{"less than that shows", at(1920 - 159, 0, 800, 600), kScreen, std::nullopt},
-        PlacementCase{"a minimized window's rectangle", at(-32000, -32000, 160, 28), kScreen, std::nullopt},
+        PlacementCase{"a minimized window's rectangle", at(-32000, -32000, 160, 28), kScreen,
+                      std::nullopt},
         PlacementCase{"far outside", at(5000, 5000, 800, 600), kScreen, std::nullopt},
         PlacementCase{"a negative width", at(100, 100, -800, 600), kScreen, std::nullopt},
         PlacementCase{"a negative height", at(100, 100, 800, -1), kScreen, std::nullopt},
@@ -53,11 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"just below the minimum", at(100, 100, 159, 90), kScreen, std::nullopt},
         PlacementCase{"the minimum", at(100, 100, 160, 90), kScreen, RECT{100, 100, 260, 190}},
         PlacementCase{"huge: the monitor's size", at(0, 0, INT_MAX, INT_MAX), kScreen, kScreen},
-        PlacementCase{"wider than the monitor", at(10, 20, 4000, 600), kScreen, RECT{10, 20, 1930, 620}},
+        PlacementCase{"wider than the monitor", at(10, 20, 4000, 600), kScreen,
+                      RECT{10, 20, 1930, 620}},
         PlacementCase{"the last coordinate", at(INT_MAX, 22, 1079, 636), kScreen, std::nullopt},
-        PlacementCase{"the first coordinate", at(INT_MIN, INT_MIN, INT_MAX, INT_MAX), kScreen, std::nullopt},
-        PlacementCase{"on a monitor left of the primary one", at(-1500, 100, 800, 600), RECT{-1920, 0, 0, 1080},
-                      RECT{-1500, 100, -700, 700}}),
+        PlacementCase{"the first coordinate", at(INT_MIN, INT_MIN, INT_MAX, INT_MAX), kScreen,
+                      std::nullopt},
+        PlacementCase{"on a monitor left of the primary one", at(-1500, 100, 800, 600),
+                      RECT{-1920, 0, 0, 1080}, RECT{-1500, 100, -700, 700}}),
     [](const testing::TestParamInfo<PlacementCase>& given) { return std::to_string(given.index); });
 
 TEST(DefaultPlacement, IsAtMostTheMonitorsSize) {
@@ -68,7 +75,8 @@ TEST(DefaultPlacement, IsAtMostTheMonitorsSize) {
 
 TEST(RequestedRect, EndsWhereCoordinatesEnd) {
   expectRect(requestedRect(at(100, 200, 800, 600)), RECT{100, 200, 900, 800}, "a usable rectangle");
-  expectRect(requestedRect(at(INT_MAX, 0, INT_MAX, -5)), RECT{INT_MAX, 0, INT_MAX, -5}, "beyond the range");
+  expectRect(requestedRect(at(INT_MAX, 0, INT_MAX, -5)), RECT{INT_MAX, 0, INT_MAX, -5},
+             "beyond the range");
 }
 
 struct EngineCase {
@@ -77,7 +85,7 @@ struct EngineCase {
 };
 
 TEST(EngineWord, NamesTheEngineTheShellChoosesForIt) {
-  const EngineCase cases[] = {{"VLC", "VLC"}, {"MPV", "MPV"}, {"mpv", "MPV"}, {"vlc", "MPV"},
+  const EngineCase cases[] = {{"VLC", "VLC"}, {"MPV", "MPV"},  {"mpv", "MPV"}, {"vlc", "MPV"},
                               {"x", "MPV"},   {"VLC2", "MPV"}, {"", ""}};
   for (const EngineCase& c : cases) EXPECT_EQ(normalisedEngine(c.word), c.normalised) << c.word;
 }

@@ -20,8 +20,8 @@ const std::vector<CommandLineOption>& withValueOption() {
 struct Case {
   std::vector<std::string> arguments;
   Outcome outcome;
-  std::string error;       // part of the error text
-  std::string startPage;   // the value read back
+  std::string error;      // part of the error text
+  std::string startPage;  // the value read back
 };
 
 TEST(CommandLineTest, ReadsEachFormOfTheArguments) {
@@ -55,7 +55,8 @@ TEST(CommandLineTest, HelpListsEveryOptionInColumns) {
   const std::string help = commandLineHelp(withValueOption());
   EXPECT_EQ(help.rfind("Usage: zelvo [OPTION]...\n", 0), 0u);
   // The texts start in one column, two blanks after the longest head, "--start-address URL".
-  EXPECT_NE(help.find("  --help               Shows this help and exits.\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("  --help               Shows this help and exits.\n"), std::string::npos)
+      << help;
   EXPECT_NE(help.find("  --start-page URL     Opens URL first.\n"), std::string::npos) << help;
 }
 
@@ -64,15 +65,18 @@ TEST(CommandLineTest, ExitCodesOfWhatEndsTheProgram) {
     std::vector<const char*> argv;
     int exitCode;
   };
-  const std::vector<Run> runs = {
-      {{"zelvo"}, -1}, {{"zelvo", "--help"}, 0}, {{"zelvo", "--version"}, 0}, {{"zelvo", "--nope"}, 2}};
+  const std::vector<Run> runs = {{{"zelvo"}, -1},
+                                 {{"zelvo", "--help"}, 0},
+                                 {{"zelvo", "--version"}, 0},
+                                 {{"zelvo", "--nope"}, 2}};
   for (const Run& run : runs) {
     std::vector<char*> argv;
     for (const char* a : run.argv) argv.push_back(const_cast<char*>(a));
     CommandLine line;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), &line), run.exitCode) << run.argv.back();
+    EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), &line), run.exitCode)
+        << run.argv.back();
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     if (run.exitCode == 2) {

@@ -29,8 +29,8 @@ class PageScriptsTest : public ::testing::Test {
     wc.lpfnWndProc = WndProc;
     wc.lpszClassName = "PageScriptsTest";
     RegisterClassExA(&wc);
-    shell().mainWindow = CreateWindowExA(0, "PageScriptsTest", "", WS_POPUP, 0, 0, 100, 100, nullptr,
-                                         nullptr, nullptr, nullptr);
+    shell().mainWindow = CreateWindowExA(0, "PageScriptsTest", "", WS_POPUP, 0, 0, 100, 100,
+                                         nullptr, nullptr, nullptr, nullptr);
     shell().browser = &browser;
   }
   void TearDown() override {

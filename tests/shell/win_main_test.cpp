@@ -52,7 +52,9 @@ class WinMainTest : public ::testing::Test {
     return r;
   }
 
-  static void post(UINT message, WPARAM wParam) { PostMessageA(shell().mainWindow, message, wParam, 0); }
+  static void post(UINT message, WPARAM wParam) {
+    PostMessageA(shell().mainWindow, message, wParam, 0);
+  }
 
   testing_support::DataHome home;
   std::vector<std::function<void()>> steps;
@@ -101,7 +103,8 @@ TEST_F(WinMainTest, FullScreenTwiceRestoresTheRectangleAndFrame) {
       [] {
         EXPECT_TRUE(shell().isFullScreen);
         EXPECT_TRUE(same(windowRect(), RECT{0, 0, 1600, 900}));
-        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(shell().mainWindow, GWL_STYLE)) & ~WS_VISIBLE, WS_POPUP);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(shell().mainWindow, GWL_STYLE)) & ~WS_VISIBLE,
+                  WS_POPUP);
         EXPECT_EQ(GetWindowLongA(shell().mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
         post(WM_COMMAND, 40001);
       },
@@ -118,7 +121,9 @@ TEST_F(WinMainTest, FullScreenTwiceRestoresTheRectangleAndFrame) {
 }
 
 TEST_F(WinMainTest, TopmostTogglesAndFullScreenAlwaysClearsIt) {
-  auto topmost = [] { return (GetWindowLongA(shell().mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  auto topmost = [] {
+    return (GetWindowLongA(shell().mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  };
   runWithSteps({
       [] { post(WM_SYSKEYDOWN, VK_F12); },
       [&] {
@@ -159,8 +164,8 @@ TEST_F(WinMainTest, EveryMessageSendsTheEngineVideoWindowToTheBottom) {
   HWND video = nullptr, impostor = nullptr;
   runWithSteps({
       [&] {
-        video = CreateWindowExA(0, "mpv", "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, shell().mainWindow,
-                                nullptr, nullptr, nullptr);
+        video = CreateWindowExA(0, "mpv", "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600,
+                                shell().mainWindow, nullptr, nullptr, nullptr);
         impostor = CreateWindowExA(0, "mp", "", WS_CHILD, 0, 0, 1, 1, shell().mainWindow, nullptr,
                                    nullptr, nullptr);
         SetWindowPos(video, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -210,7 +215,8 @@ TEST_F(WinMainTest, RefusedBrowserCreationShowsTheEnvironmentBoxAndEndsWithItsRe
   EXPECT_EQ(code, static_cast<int>(0x80070002));
   EXPECT_EQ(startedIn, shell().mainWindow);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "WebView2 initialization Error : The system cannot find the file specified.");
+  EXPECT_EQ(boxes[0].text,
+            "WebView2 initialization Error : The system cannot find the file specified.");
   EXPECT_EQ(boxes[0].caption, "2147942402 The system cannot find the file specified.");
 }
 
@@ -220,10 +226,13 @@ TEST(Players, EngineSettingChoosesThePair) {
     const char* engine;
     std::u16string after;
   };
-  const Case cases[] = {{u"", "VLC video main", u"VLC"}, {u"VLC", "VLC video main", u"VLC"},
-                        {u"MPV", "mpv", u"MPV"},         {u"mpv", "mpv", u"mpv"},
+  const Case cases[] = {{u"", "VLC video main", u"VLC"},
+                        {u"VLC", "VLC video main", u"VLC"},
+                        {u"MPV", "mpv", u"MPV"},
+                        {u"mpv", "mpv", u"mpv"},
                         {u"vlc", "mpv", u"vlc"}};
-  HWND main = CreateWindowExA(0, "x", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND main =
+      CreateWindowExA(0, "x", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   for (const Case& c : cases) {
     HWND pipWindow = nullptr;
     {

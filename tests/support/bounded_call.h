@@ -37,7 +37,8 @@ inline std::optional<std::chrono::milliseconds> callWithin(const std::function<v
     std::unique_lock lock(state->mutex);
     returned = state->changed.wait_for(lock, timeout, [&state] { return state->done; });
   }
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
   if (!returned) release();
   caller.join();
   if (!returned) return std::nullopt;

@@ -31,7 +31,8 @@ HlsServerProcess::HlsServerProcess() {
   const std::string script = ZELVO_HLS_SERVER_SCRIPT;
   const std::string folder = std::string(ZELVO_TEST_MEDIA_DIR) + "/hls";
   const char* argv[] = {"python3", script.c_str(), "serve", folder.c_str(), nullptr};
-  const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
+  const int spawned =
+      posix_spawnp(&pid_, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
@@ -89,7 +90,8 @@ void HlsServerProcess::command(const std::string& word) {
 }
 
 std::string HlsServerProcess::readLine() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
   for (;;) {
     const auto end = pending_.find('\n');
     if (end != std::string::npos) {
@@ -97,7 +99,8 @@ std::string HlsServerProcess::readLine() {
       pending_.erase(0, end + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return "(no answer)";
     pollfd ready{fromServer_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;

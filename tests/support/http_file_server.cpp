@@ -236,10 +236,10 @@ void HttpFileServer::respond(int socket) const {
               std::to_string(range.last) + "/" + std::to_string(size) + "\r\n";
   }
   const std::uint64_t length = size == 0 ? 0 : range.last - range.first + 1;
-  const bool headSent = sendAll(
-      socket, "HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\n" +
-                  "Accept-Ranges: bytes\r\nContent-Length: " + std::to_string(length) + "\r\n" +
-                  headers + "Connection: close\r\n\r\n");
+  const bool headSent =
+      sendAll(socket, "HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\n" +
+                          "Accept-Ranges: bytes\r\nContent-Length: " + std::to_string(length) +
+                          "\r\n" + headers + "Connection: close\r\n\r\n");
   if (headSent && request->method == "GET" && length > 0) sendFileBytes(socket, file, range);
   ::close(file);
 }

@@ -4,8 +4,9 @@ namespace testing_support {
 
 LogCapture::LogCapture(const char* domain)
     : domain_(domain),
-      handler_(g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_RECURSION),
-                                 &LogCapture::receive, this)) {}
+      handler_(g_log_set_handler(
+          domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_RECURSION),
+          &LogCapture::receive, this)) {}
 
 LogCapture::~LogCapture() { g_log_remove_handler(domain_.c_str(), handler_); }
 
@@ -24,7 +25,8 @@ std::vector<LogLine> LogCapture::lines() const {
   return lines_;
 }
 
-std::vector<std::string> LogCapture::matching(GLogLevelFlags level, const std::string& prefix) const {
+std::vector<std::string> LogCapture::matching(GLogLevelFlags level,
+                                              const std::string& prefix) const {
   std::vector<std::string> found;
   for (const LogLine& line : lines_) {
     if (line.level == level && line.message.rfind(prefix, 0) == 0) found.push_back(line.message);
@@ -32,12 +34,14 @@ std::vector<std::string> LogCapture::matching(GLogLevelFlags level, const std::s
   return found;
 }
 
-std::vector<std::string> LogCapture::startingWith(GLogLevelFlags level, const std::string& prefix) const {
+std::vector<std::string> LogCapture::startingWith(GLogLevelFlags level,
+                                                  const std::string& prefix) const {
   std::lock_guard lock(mutex_);
   return matching(level, prefix);
 }
 
-bool LogCapture::waitFor(GLogLevelFlags level, const std::string& prefix, std::chrono::milliseconds timeout) {
+bool LogCapture::waitFor(GLogLevelFlags level, const std::string& prefix,
+                         std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return !matching(level, prefix).empty(); });
 }

@@ -32,7 +32,8 @@ class LogCapture {
                std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
  private:
-  static void receive(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer self);
+  static void receive(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                      gpointer self);
   std::vector<std::string> matching(GLogLevelFlags level, const std::string& prefix) const;
 
   std::string domain_;

@@ -20,7 +20,8 @@ class NotificationRecorder {
   void clear();
   std::vector<std::string> scripts() const;  // as UTF-8
   // Waits until some recorded script equals text; false on time-out.
-  bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool waitFor(const std::string& text,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Waits until predicate holds over all scripts recorded so far.
   bool waitUntil(const std::function<bool(const std::vector<std::string>&)>& predicate,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20));

@@ -13,7 +13,9 @@ namespace {
 // Two monitors side by side, the second one primary and of scale 2's size.
 class MonitorsTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::setMonitors({RECT{0, 0, 1280, 800}, RECT{1280, 0, 4160, 1600}}, 1); }
+  void SetUp() override {
+    platform::setMonitors({RECT{0, 0, 1280, 800}, RECT{1280, 0, 4160, 1600}}, 1);
+  }
   void TearDown() override {
     platform::setMonitorLocator(nullptr);
     platform::setMonitors({RECT{0, 0, 1920, 1080}}, 0);
@@ -41,15 +43,19 @@ TEST_F(MonitorsTest, WindowAndRectangleBelongToTheMonitorShowingMostOfThem) {
       {{5000, 0, 5400, 300}, MONITOR_DEFAULTTONEAREST, 1280},
   };
   for (const Case& c : cases) {
-    HWND top = CreateWindowExA(0, "t", "", WS_POPUP, c.window.left, c.window.top, c.window.right - c.window.left,
-                               c.window.bottom - c.window.top, nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExA(0, "c", "", WS_CHILD, 5, 5, 10, 10, top, nullptr, nullptr, nullptr);
+    HWND top = CreateWindowExA(0, "t", "", WS_POPUP, c.window.left, c.window.top,
+                               c.window.right - c.window.left, c.window.bottom - c.window.top,
+                               nullptr, nullptr, nullptr, nullptr);
+    HWND child =
+        CreateWindowExA(0, "c", "", WS_CHILD, 5, 5, 10, 10, top, nullptr, nullptr, nullptr);
     // A rectangle that is no window's belongs to a monitor by the same rule.
-    for (const HMONITOR monitor : {MonitorFromWindow(child, c.flags), MonitorFromRect(&c.window, c.flags)}) {
+    for (const HMONITOR monitor :
+         {MonitorFromWindow(child, c.flags), MonitorFromRect(&c.window, c.flags)}) {
       if (c.monitorLeft < 0) {
         EXPECT_EQ(monitor, nullptr) << c.window.left;
       } else {
-        EXPECT_EQ(monitorRect(monitor).left, c.monitorLeft) << c.window.left << " flags " << c.flags;
+        EXPECT_EQ(monitorRect(monitor).left, c.monitorLeft)
+            << c.window.left << " flags " << c.flags;
       }
     }
     DestroyWindow(top);
@@ -59,7 +65,8 @@ TEST_F(MonitorsTest, WindowAndRectangleBelongToTheMonitorShowingMostOfThem) {
 TEST_F(MonitorsTest, ScreenSizeIsThePrimaryMonitorsAndInfoMarksIt) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 2880);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1600);
-  HWND top = CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND top =
+      CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   MONITORINFO info;
   ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(top, MONITOR_DEFAULTTONULL), &info));
   EXPECT_EQ(info.dwFlags, 0u);
@@ -77,7 +84,8 @@ TEST_F(MonitorsTest, ScreenSizeIsThePrimaryMonitorsAndInfoMarksIt) {
 // A Wayland client never learns its window's place: the screen says which
 // monitor shows it, whatever the rectangle says.
 TEST_F(MonitorsTest, ScreenThatKnowsTheMonitorOverrulesTheRectangle) {
-  HWND top = CreateWindowExA(0, "t", "", WS_POPUP, 100, 100, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  HWND top =
+      CreateWindowExA(0, "t", "", WS_POPUP, 100, 100, 800, 600, nullptr, nullptr, nullptr, nullptr);
   platform::setMonitorLocator([top](HWND window) { return window == top ? 1 : -1; });
   EXPECT_EQ(monitorRect(MonitorFromWindow(top, MONITOR_DEFAULTTONULL)).left, 1280);
   platform::setMonitorLocator([](HWND) { return 7; });  // no such monitor: the rectangle decides
@@ -97,8 +105,8 @@ TEST(MenuBarHeight, WindowsOwnHeightResizesItsClientAreaWhileTheMenuShows) {
   RegisterClassExA(&wc);
   platform::setMenuBarHeight(20);
   HMENU menu = CreateMenu();
-  HWND top = CreateWindowExA(0, "menu-height-test", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, menu,
-                             nullptr, nullptr);
+  HWND top = CreateWindowExA(0, "menu-height-test", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                             nullptr, menu, nullptr, nullptr);
   RECT client;
   ASSERT_TRUE(GetClientRect(top, &client));
   EXPECT_EQ(client.bottom, 280);  // the layer's default height

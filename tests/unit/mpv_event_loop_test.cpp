@@ -55,8 +55,9 @@ TEST_F(MpvEventLoopTest, TypicalStartReportsStateSizeAndFrameRate) {
   EXPECT_EQ(player.stateText(), u"playing");
   property("height", 240);
   number("estimated-vf-fps", 25.0);
-  EXPECT_EQ(takeScripts(), (Scripts{"StateChange('playing',0);", "StateChange('playing', '2');",
-                                    "vlc_video_res(320,240,0.00);", "vlc_video_res(320,240,25.00);"}));
+  EXPECT_EQ(takeScripts(),
+            (Scripts{"StateChange('playing',0);", "StateChange('playing', '2');",
+                     "vlc_video_res(320,240,0.00);", "vlc_video_res(320,240,25.00);"}));
 }
 
 TEST_F(MpvEventLoopTest, FrameRateCountsOnlyWhenItsTwoDecimalTextChanges) {
@@ -132,7 +133,8 @@ TEST_F(MpvEventLoopTest, PictureInPictureNameFollowsTheWordAndSendsNoResolution)
   pipLoop.handle(mpv_event{MPV_EVENT_PROPERTY_CHANGE, 0, 0, &w});
   pipLoop.handle(mpv_event{MPV_EVENT_PROPERTY_CHANGE, 0, 0, &h});
   pipLoop.handle(mpv_event{MPV_EVENT_END_FILE, 0, 0, nullptr});
-  EXPECT_EQ(takeScripts(), (Scripts{"StateChange('playing_pip', '2');", "StateChange('stopped_pip',0);"}));
+  EXPECT_EQ(takeScripts(),
+            (Scripts{"StateChange('playing_pip', '2');", "StateChange('stopped_pip',0);"}));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST(MpvOptions, CacheLengthBecomesWholeSecondsAndHwdecComesLast) {
     MpvSettings settings{kMpvMainPlayerOptions, c.cacheMs, c.hardwareDecoding};
     const auto list = buildMpvStartupOptions(settings);
     ASSERT_EQ(list.size(), kMpvMainPlayerOptions.size() + 3);
-    EXPECT_TRUE(std::equal(kMpvMainPlayerOptions.begin(), kMpvMainPlayerOptions.end(), list.begin()));
+    EXPECT_TRUE(
+        std::equal(kMpvMainPlayerOptions.begin(), kMpvMainPlayerOptions.end(), list.begin()));
     const auto tail = list.end() - 3;
     EXPECT_EQ(tail[0], MpvOption("demuxer-readahead-secs", c.seconds)) << c.cacheMs;
     EXPECT_EQ(tail[1], MpvOption("cache-secs", c.seconds)) << c.cacheMs;

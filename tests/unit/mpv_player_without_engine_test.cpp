@@ -41,7 +41,8 @@ TEST(MpvPlayerWithoutEngine, GettersGiveDefaultsAndSettersDoNothing) {
 }
 
 TEST(MpvPlayerWithoutEngine, MoveWindowShrinksOnlyTheMainPlayersWindow) {
-  HWND top = CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 1000, 1000, nullptr, nullptr, nullptr, nullptr);
+  HWND top =
+      CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 1000, 1000, nullptr, nullptr, nullptr, nullptr);
   HWND target = CreateWindowExA(0, "t", "", WS_CHILD, 0, 0, 1, 1, top, nullptr, nullptr, nullptr);
   MPVPlayer main(nullptr, u"");
   MPVPlayer pip(nullptr, u"_pip");
@@ -63,7 +64,8 @@ TEST(MpvPlayerWithoutEngine, MoveWindowShrinksOnlyTheMainPlayersWindow) {
 // Found by fuzzing the host object: the page's moveVideo with the lowest
 // int as a size overflowed the main player's one-pixel shrink.
 TEST(MpvPlayerWithoutEngine, MoveWindowTakesTheLowestSizeAsEmpty) {
-  HWND top = CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 1000, 1000, nullptr, nullptr, nullptr, nullptr);
+  HWND top =
+      CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 1000, 1000, nullptr, nullptr, nullptr, nullptr);
   HWND target = CreateWindowExA(0, "t", "", WS_CHILD, 0, 0, 1, 1, top, nullptr, nullptr, nullptr);
   MPVPlayer main(nullptr, u"");
   ASSERT_TRUE(main.moveWindow(target, 10, 20, INT_MIN, INT_MIN));
@@ -81,8 +83,10 @@ TEST(MpvPlayerWithoutEngine, MoveWindowTakesTheLowestSizeAsEmpty) {
 
 TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrinksSecondInPlace) {
   platform::setScreenSize(1600, 900);
-  HWND first = CreateWindowExA(0, "f", "", WS_POPUP, 5, 5, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  HWND second = CreateWindowExA(0, "s", "", WS_POPUP, 30, 40, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND first =
+      CreateWindowExA(0, "f", "", WS_POPUP, 5, 5, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND second =
+      CreateWindowExA(0, "s", "", WS_POPUP, 30, 40, 300, 200, nullptr, nullptr, nullptr, nullptr);
   MPVPlayer player(nullptr, u"");
   player.scheduleWindowFit(first, second);
   // the task runs on its own thread after half a second; wait for its result

@@ -69,16 +69,21 @@ class TrackListBuilder {
 TEST(MpvTracks, ListTextAndPositions) {
   TrackListBuilder builder;
   builder.entry({{"id", std::int64_t{1}}, {"type", std::string("video")}})
-      .entry({{"id", std::int64_t{1}}, {"type", std::string("audio")}, {"lang", std::string("eng")},
+      .entry({{"id", std::int64_t{1}},
+              {"type", std::string("audio")},
+              {"lang", std::string("eng")},
               {"title", std::string("English")}})
-      .entry({{"type", std::string("audio")}, {"id", std::int64_t{2}}, {"lang", std::string("rus")}})
+      .entry(
+          {{"type", std::string("audio")}, {"id", std::int64_t{2}}, {"lang", std::string("rus")}})
       .entry({{"type", std::string("sub")}, {"id", std::int64_t{3}}})
       .entry({{"type", std::int64_t{7}}, {"id", std::int64_t{9}}});  // type of another format
   const auto audio = mpvTracksOfType(builder.node(), "audio");
-  EXPECT_EQ(mpvTrackListText(audio), ":::::ID: 1, Lang: eng, Title: English:::::ID: 2, Lang: rus, Title: ");
+  EXPECT_EQ(mpvTrackListText(audio),
+            ":::::ID: 1, Lang: eng, Title: English:::::ID: 2, Lang: rus, Title: ");
   EXPECT_EQ(mpvTrackPosition(audio, 2), 2);
   EXPECT_EQ(mpvTrackPosition(audio, 5), 0);
-  EXPECT_EQ(mpvTrackListText(mpvTracksOfType(builder.node(), "sub")), ":::::ID: 3, Lang: , Title: ");
+  EXPECT_EQ(mpvTrackListText(mpvTracksOfType(builder.node(), "sub")),
+            ":::::ID: 3, Lang: , Title: ");
   EXPECT_TRUE(mpvTracksOfType(builder.node(), "aud").empty());
   mpv_node notAnArray{};
   notAnArray.format = MPV_FORMAT_STRING;
@@ -89,9 +94,13 @@ TEST(MpvTracks, ListTextAndPositions) {
 TEST(MpvMediaInfo, SectionsAreGroupedByTypeWithTheirKnownKeys) {
   TrackListBuilder builder;
   builder
-      .entry({{"type", std::string("audio")}, {"id", std::int64_t{2}}, {"codec", std::string("aac")},
-              {"bitrate", std::int64_t{128000}}, {"demux-channel-count", std::int64_t{2}},
-              {"demux-samplerate", std::int64_t{48000}}, {"lang", std::string("eng")}})
+      .entry({{"type", std::string("audio")},
+              {"id", std::int64_t{2}},
+              {"codec", std::string("aac")},
+              {"bitrate", std::int64_t{128000}},
+              {"demux-channel-count", std::int64_t{2}},
+              {"demux-samplerate", std::int64_t{48000}},
+              {"lang", std::string("eng")}})
       .entry({{"type", std::string("video")}, {"id", std::int64_t{1}}})
       .entry({{"type", std::string("sub")}, {"id", std::int64_t{3}}, {"demux-fps", 25.0}})
       .entry({{"id", std::int64_t{4}}, {"demux-name", std::string("x")}})
@@ -130,10 +139,13 @@ class TableProperties : public MpvPropertySource {
 
 TEST(MpvStatistics, EveryPartPresent) {
   TableProperties p;
-  p.ints = {{"file-size", 123456}, {"video-bitrate", 409600}, {"audio-bitrate", 98304},
-            {"sub-bitrate", 1023},  {"width", 320},           {"height", 240}};
-  p.doubles = {{"demuxer-cache-duration", 2.5}, {"estimated-vf-fps", 24.9996},
-               {"playback-time", 1.23456},      {"duration", 8.0}};
+  p.ints = {{"file-size", 123456},    {"video-bitrate", 409600},
+            {"audio-bitrate", 98304}, {"sub-bitrate", 1023},
+            {"width", 320},           {"height", 240}};
+  p.doubles = {{"demuxer-cache-duration", 2.5},
+               {"estimated-vf-fps", 24.9996},
+               {"playback-time", 1.23456},
+               {"duration", 8.0}};
   p.strings = {{"current-vo", "libmpv"}, {"current-gpu-context", "x11"}, {"current-ao", "null"}};
   EXPECT_EQ(mpvStatisticsText(p),
             "Input:\n  Bytes Read: 123456\n\n"

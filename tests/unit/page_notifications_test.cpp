@@ -22,10 +22,16 @@ TEST(PageNotifications, CutAfterSecondDecimal) {
     std::string expected;
   };
   const Case cases[] = {
-      {"12.345678", 1, "12.34"},  {"12.349999", 1, "12.34"}, {"2.000000", 1, "2.00"},
-      {".500000", 1, ".500000"},  {"7", 1, "7"},             {"1.5", 1, "1.5"},
+      {"12.345678", 1, "12.34"},
+      {"12.349999", 1, "12.34"},
+      {"2.000000", 1, "2.00"},
+      {".500000", 1, ".500000"},
+      {"7", 1, "7"},
+      {"1.5", 1, "1.5"},
       // the frame-rate rule keeps texts whose '.' stands before position 2
-      {"25.000000", 2, "25.00"},  {"29.970030", 2, "29.97"}, {"5.500000", 2, "5.500000"},
+      {"25.000000", 2, "25.00"},
+      {"29.970030", 2, "29.97"},
+      {"5.500000", 2, "5.500000"},
       {"0.000000", 2, "0.000000"},
   };
   for (const Case& c : cases) {
@@ -35,7 +41,8 @@ TEST(PageNotifications, CutAfterSecondDecimal) {
 
 TEST(PageNotifications, ScriptTextsCarryThePlayerNameRightAfterTheWord) {
   EXPECT_EQ(utf8(notify::stateChangeZero(notify::playing, u"")), "StateChange('playing',0);");
-  EXPECT_EQ(utf8(notify::stateChangeZero(notify::paused, u"_pip")), "StateChange('plaused_pip',0);");
+  EXPECT_EQ(utf8(notify::stateChangeZero(notify::paused, u"_pip")),
+            "StateChange('plaused_pip',0);");
   EXPECT_EQ(utf8(notify::stateChange(notify::buffering, u"", "42")),
             "StateChange('buffering', '42');");
   EXPECT_EQ(utf8(notify::stateChange(notify::opening, u"_pip", "")),
@@ -56,11 +63,13 @@ TEST(PageNotifications, FormatFixedUsesTheCLocaleAndGivenDecimals) {
   EXPECT_EQ(notify::formatFixed(25.004, 2), "25.00");
   EXPECT_EQ(notify::formatFixed(23.976, 3), "23.976");
   EXPECT_EQ(notify::formatFixed(1.5), "1.500000");
-  EXPECT_EQ(notify::formatFixed(-0.125, 2), "-0.12");  // printf's rounding: half to even on the exact value
+  EXPECT_EQ(notify::formatFixed(-0.125, 2),
+            "-0.12");  // printf's rounding: half to even on the exact value
   EXPECT_EQ(notify::formatFixed(2.5, 0), "2");
   EXPECT_EQ(notify::formatFixed(1.5, -1), "1.500000");  // a negative precision is none given
   EXPECT_EQ(notify::formatFixed(1e300, 2).size(), 304u);
-  EXPECT_EQ(notify::formatFixed(0.1, 100000).size(), 511u);  // cut where a 512-byte buffer would end
+  EXPECT_EQ(notify::formatFixed(0.1, 100000).size(),
+            511u);  // cut where a 512-byte buffer would end
 }
 
 // GTK takes the user's locale at start-up; a decimal comma must not reach
@@ -68,7 +77,8 @@ TEST(PageNotifications, FormatFixedUsesTheCLocaleAndGivenDecimals) {
 TEST(PageNotifications, NumbersKeepTheirDotInACommaLocale) {
   char folder[] = "/tmp/zelvo-locale-XXXXXX";
   ASSERT_TRUE(mkdtemp(folder));
-  const std::string compile = std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+  const std::string compile =
+      std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
   if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "localedef could not make de_DE.UTF-8";
   setenv("LOCPATH", folder, 1);
   ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));

@@ -27,9 +27,8 @@ TEST(VideoSurface, PublishesWholeFramesInOrder) {
   EXPECT_EQ(info.serial, 3u);
   EXPECT_EQ(info.width, 4);
   EXPECT_EQ(info.stride, 64u);
-  surface.readLatestFrame([](const VideoSurface::FrameInfo&, const std::uint8_t* p) {
-    EXPECT_EQ(p[0], 3);
-  });
+  surface.readLatestFrame(
+      [](const VideoSurface::FrameInfo&, const std::uint8_t* p) { EXPECT_EQ(p[0], 3); });
 }
 
 // Fills a w x h frame with one byte value and publishes it; gives the memory drawn into.
@@ -72,7 +71,8 @@ TEST(VideoSurface, ThreeFramesHeldAtOnceNeedNoNewMemory) {
     held.push_back(surface.borrowLatestFrame());
     blocks.insert(held.back().info.memorySerial);
     if (held.size() > 3) held.pop_front();
-    EXPECT_EQ(held.front().memory->bytes()[0], static_cast<std::uint8_t>(value + 1 - held.size())) << round;
+    EXPECT_EQ(held.front().memory->bytes()[0], static_cast<std::uint8_t>(value + 1 - held.size()))
+        << round;
   }
   EXPECT_LE(blocks.size(), 4u) << "three held and one to draw into";
 }

@@ -106,8 +106,8 @@ TEST(WindowTree, ZOrderAndEnumerationFollowSetWindowPos) {
 
 TEST(WindowTree, VisibilityFollowsShowWindowAndTheParent) {
   HWND top = makeWindow(nullptr, 0, 0, 100, 100);
-  HWND child = CreateWindowExA(0, "c", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr,
-                               nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "c", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, top, nullptr, nullptr,
+                               nullptr);
   EXPECT_FALSE(IsWindowVisible(child));  // its parent is hidden
   EXPECT_FALSE(ShowWindow(top, SW_SHOW));
   EXPECT_TRUE(IsWindowVisible(child));
@@ -147,7 +147,7 @@ TEST(WindowTree, ObserverHearsOnlyRealChanges) {
   makeWindow(top, 0, 0, 10, 10);
   platform::setWindowObserver(&recorder);
   constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, keep);  // already at the bottom
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, keep);        // already at the bottom
   SetWindowPos(a, nullptr, 0, 0, 10, 10, SWP_NOZORDER);  // same place and size
   EXPECT_TRUE(recorder.changes.empty());
   SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, keep);

@@ -23,14 +23,15 @@ namespace {
 using platform::screen::canvasPaints;
 using platform::screen::waylandFramesPresented;
 
-constexpr unsigned kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00, kMagenta = 0xFF00FF;
+constexpr unsigned kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00,
+                   kMagenta = 0xFF00FF;
 
 // Serves the main loop until done() holds; false after a minute. The tick
 // that wakes the loop to ask again comes last, after any paint that is due.
 bool waitServing(const std::function<bool()>& done) {
   const gint64 deadline = g_get_monotonic_time() + 60 * G_USEC_PER_SEC;
-  const guint tick = g_timeout_add_full(G_PRIORITY_LOW, 20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
-                                        nullptr, nullptr);
+  const guint tick = g_timeout_add_full(
+      G_PRIORITY_LOW, 20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
   bool met = done();
   while (!met && g_get_monotonic_time() < deadline) {
     g_main_context_iteration(nullptr, TRUE);
@@ -47,7 +48,8 @@ void serveFor(gint64 micros) {
   waitServing([&] { return g_get_monotonic_time() >= until; });
 }
 
-void publishFrame(VideoSurface& surface, int width, int height, const std::function<unsigned(int, int)>& colourAt) {
+void publishFrame(VideoSurface& surface, int width, int height,
+                  const std::function<unsigned(int, int)>& colourAt) {
   const std::size_t stride = (static_cast<std::size_t>(width) * 4 + 63) / 64 * 64;
   std::uint8_t* pixels = surface.beginFrame(width, height, stride);
   for (int y = 0; y < height; ++y) {
@@ -59,8 +61,9 @@ void publishFrame(VideoSurface& surface, int width, int height, const std::funct
 }
 
 void publishQuadrants(VideoSurface& surface, int width, int height, const unsigned (&colours)[4]) {
-  publishFrame(surface, width, height,
-               [&](int x, int y) { return colours[(x < width / 2 ? 0 : 1) + (y < height / 2 ? 0 : 2)]; });
+  publishFrame(surface, width, height, [&](int x, int y) {
+    return colours[(x < width / 2 ? 0 : 1) + (y < height / 2 ? 0 : 2)];
+  });
 }
 
 struct Box {
@@ -73,7 +76,8 @@ struct Box {
 // Around every pixel of exactly colour (0xRRGGBB) in the picture.
 std::optional<Box> boxOf(GdkPixbuf* picture, unsigned colour) {
   const int width = gdk_pixbuf_get_width(picture), height = gdk_pixbuf_get_height(picture);
-  const int stride = gdk_pixbuf_get_rowstride(picture), channels = gdk_pixbuf_get_n_channels(picture);
+  const int stride = gdk_pixbuf_get_rowstride(picture),
+            channels = gdk_pixbuf_get_n_channels(picture);
   const guchar* data = gdk_pixbuf_read_pixels(picture);
   std::optional<Box> box;
   for (int y = 0; y < height; ++y) {
@@ -101,8 +105,8 @@ bool screenShows(const std::function<bool(GdkPixbuf*)>& check) {
 class WaylandVideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = CreateWindowExA(0, "wayland-video-test", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 480, 360, nullptr,
-                              nullptr, nullptr, nullptr);
+    window_ = CreateWindowExA(0, "wayland-video-test", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                              480, 360, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window_);
     ASSERT_TRUE(waitServing([&] {
       GtkWidget* host = platform::screen::nativeHostFor(window_);
@@ -172,8 +176,9 @@ TEST_F(WaylandVideoTest, FramesOfAnotherSizeAreScaledByTheCompositor) {
   EXPECT_TRUE(screenShows([&](GdkPixbuf* picture) {
     // Scaled, the quadrants' borders blend: their insides keep the colour.
     const auto red = boxOf(picture, kRed), magenta = boxOf(picture, kMagenta);
-    return red && magenta && red->width() >= area.right / 2 - 2 && red->height() >= area.bottom / 2 - 2 &&
-           magenta->right - red->left == area.right && magenta->bottom - red->top == area.bottom;
+    return red && magenta && red->width() >= area.right / 2 - 2 &&
+           red->height() >= area.bottom / 2 - 2 && magenta->right - red->left == area.right &&
+           magenta->bottom - red->top == area.bottom;
   }));
   EXPECT_GT(waylandFramesPresented(), presented);
 }
@@ -182,9 +187,10 @@ TEST_F(WaylandVideoTest, PictureLargerThanItsFrameIsCutAtTheFrameAndShowsAboveTh
   const HWND main = platform::createVideoWindow(window_, "mpv");
   RECT area;
   ASSERT_TRUE(GetClientRect(main, &area));
-  publishFrame(*platform::videoSurfaceOf(main), area.right, area.bottom, [](int, int) { return kBlue; });
-  const HWND frame = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 30, 120, 90, window_, nullptr,
-                                     nullptr, nullptr);
+  publishFrame(*platform::videoSurfaceOf(main), area.right, area.bottom,
+               [](int, int) { return kBlue; });
+  const HWND frame = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 30, 120, 90,
+                                     window_, nullptr, nullptr, nullptr);
   const HWND pip = platform::createVideoWindow(frame, "mpv");
   ASSERT_TRUE(SetWindowPos(pip, nullptr, -20, -20, 300, 200, SWP_NOZORDER));
   publishFrame(*platform::videoSurfaceOf(pip), 300, 200, [](int, int) { return kYellow; });

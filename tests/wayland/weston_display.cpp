@@ -41,8 +41,9 @@ class WestonDisplay : public ::testing::Environment {
     if (pid_ == 0) {
       const std::string socketArg = "--socket=" + socket, configArg = "--config=" + config,
                         logArg = "--log=" + runtimeFolder + "/weston.log";
-      execlp("weston", "weston", "--backend=headless-backend.so", "--use-pixman", socketArg.c_str(), "--width=800",
-             "--height=600", "--debug", configArg.c_str(), logArg.c_str(), static_cast<char*>(nullptr));
+      execlp("weston", "weston", "--backend=headless-backend.so", "--use-pixman", socketArg.c_str(),
+             "--width=800", "--height=600", "--debug", configArg.c_str(), logArg.c_str(),
+             static_cast<char*>(nullptr));
       _exit(127);
     }
     // Weston takes a moment (more on a loaded machine) before it answers.
@@ -79,12 +80,13 @@ GdkPixbuf* screenshot() {
   if (!g_mkdtemp(folder)) return nullptr;
   const char* argv[] = {"weston-screenshooter", nullptr};
   gint status = 1;
-  const bool ran = g_spawn_sync(folder, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                                nullptr, nullptr, &status, nullptr);
+  const bool ran = g_spawn_sync(folder, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH,
+                                nullptr, nullptr, nullptr, nullptr, &status, nullptr);
   GdkPixbuf* picture = nullptr;
   if (ran && g_spawn_check_wait_status(status, nullptr)) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.path().extension() == ".png") picture = gdk_pixbuf_new_from_file(entry.path().c_str(), nullptr);
+      if (entry.path().extension() == ".png")
+        picture = gdk_pixbuf_new_from_file(entry.path().c_str(), nullptr);
     }
   }
   std::error_code ignored;

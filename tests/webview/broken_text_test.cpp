@@ -19,7 +19,8 @@ class BrokenTextTest : public BrowserTest {
     ASSERT_TRUE(navigate(writePage("host.html", "<!doctype html><body>host</body>")).success);
   }
   std::string sync(const std::string& body) {
-    return run("(function (n) { try { " + body + " } catch (e) { return 'threw: ' + e.message; } })"
+    return run("(function (n) { try { " + body +
+               " } catch (e) { return 'threw: ' + e.message; } })"
                "(chrome.webview.hostObjects.sync.nodeJs)");
   }
 };
@@ -30,14 +31,14 @@ struct TextCase {
 };
 
 const TextCase kCases[] = {
-    {"'x\\uDC00y'", "'x\\uFFFDy'"},            // a low surrogate alone
-    {"'\\uD800'", "'\\uFFFD'"},                // a high surrogate alone
-    {"'a\\uD83D'", "'a\\uFFFD'"},              // a high surrogate at the end
-    {"'\\uDE00b'", "'\\uFFFDb'"},              // a low surrogate at the start
-    {"'\\uDC00\\uD800'", "'\\uFFFD\\uFFFD'"},  // a pair the wrong way round
+    {"'x\\uDC00y'", "'x\\uFFFDy'"},                          // a low surrogate alone
+    {"'\\uD800'", "'\\uFFFD'"},                              // a high surrogate alone
+    {"'a\\uD83D'", "'a\\uFFFD'"},                            // a high surrogate at the end
+    {"'\\uDE00b'", "'\\uFFFDb'"},                            // a low surrogate at the start
+    {"'\\uDC00\\uD800'", "'\\uFFFD\\uFFFD'"},                // a pair the wrong way round
     {"'\\uD800\\uD800\\uDC00'", "'\\uFFFD\\uD800\\uDC00'"},  // a high one before a whole pair
-    {"'\\uD83D\\uDE00'", "'\\uD83D\\uDE00'"},  // a whole pair stays
-    {"'\\\\uD800'", "'\\\\uD800'"},            // a backslash and the letters are text, not an escape
+    {"'\\uD83D\\uDE00'", "'\\uD83D\\uDE00'"},                // a whole pair stays
+    {"'\\\\uD800'", "'\\\\uD800'"},  // a backslash and the letters are text, not an escape
 };
 
 TEST_F(BrokenTextTest, MethodArgumentsArriveWithReplacementCharacters) {
@@ -48,17 +49,19 @@ TEST_F(BrokenTextTest, MethodArgumentsArriveWithReplacementCharacters) {
 
 TEST_F(BrokenTextTest, PropertyWritesArriveWithReplacementCharacters) {
   for (const TextCase& c : kCases) {
-    EXPECT_EQ(sync(std::string("n.Text = ") + c.sent + "; n.Item[3] = " + c.sent + "; return [n.Text, n.Item[3]];"),
+    EXPECT_EQ(sync(std::string("n.Text = ") + c.sent + "; n.Item[3] = " + c.sent +
+                   "; return [n.Text, n.Item[3]];"),
               run(std::string("[") + c.received + ", " + c.received + "]"))
         << c.sent;
   }
 }
 
 TEST_F(BrokenTextTest, PromiseCallsArriveWithReplacementCharacters) {
-  EXPECT_EQ(runAndWaitFor("window.r = undefined; chrome.webview.hostObjects.nodeJs.Echo('x\\uDC00y')"
-                          ".then(v => window.r = v, e => window.r = 'rejected: ' + e.message);",
-                          "window.r"),
-            run("'x\\uFFFDy'"));
+  EXPECT_EQ(
+      runAndWaitFor("window.r = undefined; chrome.webview.hostObjects.nodeJs.Echo('x\\uDC00y')"
+                    ".then(v => window.r = v, e => window.r = 'rejected: ' + e.message);",
+                    "window.r"),
+      run("'x\\uFFFDy'"));
 }
 
 TEST_F(BrokenTextTest, AMemberNameWithABrokenUnitIsAnUnknownMember) {

@@ -17,7 +17,8 @@ using platform::webview::Callback;
 constexpr gint64 kPatienceMicros = 60 * G_USEC_PER_SEC;
 
 ComRef<ICoreWebView2Environment>& sharedEnvironment() {
-  static ComRef<ICoreWebView2Environment> environment;  // one browser context for the whole test program
+  static ComRef<ICoreWebView2Environment>
+      environment;  // one browser context for the whole test program
   return environment;
 }
 
@@ -29,8 +30,8 @@ HWND makeWindow() {
     return RegisterClassExA(&windowClass);
   }();
   EXPECT_NE(registered, 0);
-  return CreateWindowExA(0, "ZelvoBrowserTest", "browser test", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                         nullptr, nullptr, nullptr);
+  return CreateWindowExA(0, "ZelvoBrowserTest", "browser test", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                         300, nullptr, nullptr, nullptr, nullptr);
 }
 
 void createEnvironment(const std::string& dataFolder) {
@@ -57,7 +58,8 @@ std::string narrow(LPWSTR text) {
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -66,7 +68,8 @@ ComRef<ICoreWebView2Environment> sharedEnvironmentForTests() { return sharedEnvi
 
 bool waitFor(const std::function<bool()>& done) {
   const gint64 deadline = g_get_monotonic_time() + kPatienceMicros;
-  const guint tick = g_timeout_add(50, [](gpointer) { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint tick = g_timeout_add(
+      50, [](gpointer) { return G_SOURCE_CONTINUE; }, nullptr);
   bool met = done();
   while (!met && g_get_monotonic_time() < deadline) {
     g_main_context_iteration(nullptr, TRUE);
@@ -76,7 +79,8 @@ bool waitFor(const std::function<bool()>& done) {
   return met;
 }
 
-void publishFrame(VideoSurface& surface, int width, int height, const std::function<unsigned(int, int)>& colourAt) {
+void publishFrame(VideoSurface& surface, int width, int height,
+                  const std::function<unsigned(int, int)>& colourAt) {
   const std::size_t stride = (static_cast<std::size_t>(width) * 4 + 63) / 64 * 64;
   std::uint8_t* pixels = surface.beginFrame(width, height, stride);
   for (int y = 0; y < height; ++y) {
@@ -145,15 +149,16 @@ void BrowserTest::SetUp() {
           })
           .get(),
       &token);
-  webView_->add_NavigationCompleted(Callback<ICoreWebView2NavigationCompletedEventHandler>(
-                                        [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
-                                          lastNavigation_.completed = true;
-                                          args->get_IsSuccess(&lastNavigation_.success);
-                                          args->get_WebErrorStatus(&lastNavigation_.status);
-                                          return S_OK;
-                                        })
-                                        .get(),
-                                    &token);
+  webView_->add_NavigationCompleted(
+      Callback<ICoreWebView2NavigationCompletedEventHandler>(
+          [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+            lastNavigation_.completed = true;
+            args->get_IsSuccess(&lastNavigation_.success);
+            args->get_WebErrorStatus(&lastNavigation_.status);
+            return S_OK;
+          })
+          .get(),
+      &token);
 }
 
 void BrowserTest::TearDown() {
@@ -183,15 +188,16 @@ std::string BrowserTest::run(const std::string& script) {
   bool done = false;
   std::string json;
   const std::u16string wide = platform::utf8ToUtf16(script);
-  EXPECT_EQ(webView_->ExecuteScript(wide.c_str(), Callback<ICoreWebView2ExecuteScriptCompletedHandler>(
-                                                      [&](HRESULT hr, LPCWSTR result) {
-                                                        EXPECT_EQ(hr, S_OK);
-                                                        json = platform::utf16ToUtf8(result);
-                                                        done = true;
-                                                        return S_OK;
-                                                      })
-                                                      .get()),
-            S_OK);
+  EXPECT_EQ(
+      webView_->ExecuteScript(
+          wide.c_str(),
+          Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT hr, LPCWSTR result) {
+            EXPECT_EQ(hr, S_OK);
+            json = platform::utf16ToUtf8(result);
+            done = true;
+            return S_OK;
+          }).get()),
+      S_OK);
   EXPECT_TRUE(waitFor([&] { return done; })) << script;
   return json;
 }
@@ -200,7 +206,8 @@ std::string BrowserTest::runAndWaitFor(const std::string& script, const std::str
   run(script);
   std::string json;
   EXPECT_TRUE(waitFor([&] {
-    json = run("typeof (" + expression + ") === 'undefined' ? 'zelvo-pending' : (" + expression + ")");
+    json =
+        run("typeof (" + expression + ") === 'undefined' ? 'zelvo-pending' : (" + expression + ")");
     return json != "\"zelvo-pending\"";
   })) << expression;
   return json;

@@ -30,7 +30,8 @@ ComRef<ICoreWebView2Environment> sharedEnvironmentForTests();
 bool waitFor(const std::function<bool()>& done);
 
 // Publishes a width x height frame whose pixel (x, y) is colourAt(x, y) (0xRRGGBB).
-void publishFrame(VideoSurface& surface, int width, int height, const std::function<unsigned(int, int)>& colourAt);
+void publishFrame(VideoSurface& surface, int width, int height,
+                  const std::function<unsigned(int, int)>& colourAt);
 
 // Publishes a small frame of one colour (0xRRGGBB) into surface.
 void publishSolidFrame(VideoSurface& surface, unsigned rgb);

@@ -59,10 +59,11 @@ TEST_F(ChannelSecurityTest, AnIframeGetsNeitherTheObjectNorTheSecret) {
             "const reply = JSON.parse(prompt('zelvo-host-object:hello') || '{}');"
             "parent.postMessage({chrome: typeof window.chrome, secret: 'secret' in reply}, '*');"
             "</script>");
-  const std::string host = writePage("host.html",
-                                     "<!doctype html><script>"
-                                     "window.addEventListener('message', e => window.frameReport = e.data);"
-                                     "</script><iframe src='frame.html'></iframe>");
+  const std::string host =
+      writePage("host.html",
+                "<!doctype html><script>"
+                "window.addEventListener('message', e => window.frameReport = e.data);"
+                "</script><iframe src='frame.html'></iframe>");
   ASSERT_TRUE(navigate(host).success);
   runAndWaitFor("", "window.frameReport");
   EXPECT_EQ(run("[frameReport.chrome, frameReport.secret]"), R"(["undefined",false])");
@@ -83,7 +84,8 @@ TEST_F(ChannelSecurityTest, OtherPagesHaveNoHostObjectsUntilTheHostPageReturns) 
 gboolean noteSecret(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
   if (count < 2) return TRUE;
   const auto* dialog = static_cast<WebKitScriptDialog*>(g_value_get_boxed(&values[1]));
-  std::string_view message = webkit_script_dialog_get_message(const_cast<WebKitScriptDialog*>(dialog));
+  std::string_view message =
+      webkit_script_dialog_get_message(const_cast<WebKitScriptDialog*>(dialog));
   constexpr std::string_view marker = "zelvo-host-object:";
   if (!message.starts_with(marker) || message.substr(marker.size()) == "hello") return TRUE;
   message.remove_prefix(marker.size());
@@ -108,17 +110,19 @@ TEST_F(ChannelSecurityTest, APromptWithTheSecretIsAlwaysAnsweredByTheChannel) {
   const SecretPrompt prompts[] = {
       {"text that is no JSON", "'not json'", "({error: '0x80070057', ok: false})"},
       {"JSON that is no request", "'[1, 2]'", "({error: '0x80070057', ok: false})"},
-      {"an object name that is no text", "JSON.stringify({object: 5, op: 'call', name: 'Add', args: [1, 2]})",
+      {"an object name that is no text",
+       "JSON.stringify({object: 5, op: 'call', name: 'Add', args: [1, 2]})",
        "({error: '0x80070005', ok: false})"},
-      {"an object not offered", "JSON.stringify({object: 'other', op: 'call', name: 'Add', args: [1, 2]})",
+      {"an object not offered",
+       "JSON.stringify({object: 'other', op: 'call', name: 'Add', args: [1, 2]})",
        "({error: '0x80070005', ok: false})"},
       {"a lone surrogate as the page's JSON writes it",
        "'{\"object\":\"nodeJs\",\"op\":\"call\",\"name\":\"Echo\",\"args\":[\"a\\\\udc00\"]}'",
        "({kind: 'value', ok: true, value: 'a\\uFFFD'})"},
   };
   for (const SecretPrompt& p : prompts) {
-    const std::string answer =
-        run("JSON.stringify(JSON.parse(prompt('zelvo-host-object:" + secret + ":' + " + p.request + ")))");
+    const std::string answer = run("JSON.stringify(JSON.parse(prompt('zelvo-host-object:" + secret +
+                                   ":' + " + p.request + ")))");
     EXPECT_EQ(answer, run("JSON.stringify(" + std::string(p.reply) + ")")) << p.what;
   }
   EXPECT_EQ(sample_->lastEchoType, VT_BSTR);

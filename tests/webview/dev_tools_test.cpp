@@ -27,19 +27,21 @@ TEST(DevToolsKey, OnlyCtrlShiftIAndOnlyWithBothSettingsOn) {
   const KeyCase cases[] = {
       {true, true, GDK_KEY_I, kCtrlShift, true},
       {true, true, GDK_KEY_i, kCtrlShift, true},
-      {true, true, GDK_KEY_I, kCtrlShift | GDK_LOCK_MASK | GDK_MOD2_MASK, true},  // Caps and Num Lock
-      {true, true, GDK_KEY_F12, 0, false},                                       // the window's always-on-top
+      {true, true, GDK_KEY_I, kCtrlShift | GDK_LOCK_MASK | GDK_MOD2_MASK,
+       true},                               // Caps and Num Lock
+      {true, true, GDK_KEY_F12, 0, false},  // the window's always-on-top
       {true, true, GDK_KEY_I, GDK_CONTROL_MASK, false},
       {true, true, GDK_KEY_I, GDK_SHIFT_MASK, false},
-      {true, true, GDK_KEY_I, kCtrlShift | GDK_MOD1_MASK, false},  // Ctrl+Shift+Alt+I is another key
+      {true, true, GDK_KEY_I, kCtrlShift | GDK_MOD1_MASK,
+       false},  // Ctrl+Shift+Alt+I is another key
       {true, true, GDK_KEY_J, kCtrlShift, false},
       {false, true, GDK_KEY_I, kCtrlShift, false},
       {true, false, GDK_KEY_I, kCtrlShift, false},
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(opensDevTools(c.acceleratorKeys, c.devTools, c.keyval, c.modifiers), c.opens)
-        << "keys " << c.acceleratorKeys << " tools " << c.devTools << " keyval " << c.keyval << " modifiers "
-        << c.modifiers;
+        << "keys " << c.acceleratorKeys << " tools " << c.devTools << " keyval " << c.keyval
+        << " modifiers " << c.modifiers;
   }
 }
 
@@ -62,7 +64,8 @@ GtkWindow* inspectorWindow() {
   GtkWindow* found = nullptr;
   for (GList* item = windows; item; item = item->next) {
     const gchar* title = gtk_window_get_title(GTK_WINDOW(item->data));
-    if (title && std::strstr(title, "Inspector") && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+    if (title && std::strstr(title, "Inspector") &&
+        gtk_widget_get_visible(GTK_WIDGET(item->data))) {
       found = GTK_WINDOW(item->data);
     }
   }
@@ -75,7 +78,8 @@ void allow(ICoreWebView2& webView, bool devTools, bool acceleratorKeys) {
   ASSERT_EQ(webView.get_Settings(&settings), S_OK);
   EXPECT_EQ(settings->put_AreDevToolsEnabled(devTools ? TRUE : FALSE), S_OK);
   ICoreWebView2Settings3* third = nullptr;
-  ASSERT_EQ(settings->QueryInterface(ICoreWebView2Settings3::iid, reinterpret_cast<void**>(&third)), S_OK);
+  ASSERT_EQ(settings->QueryInterface(ICoreWebView2Settings3::iid, reinterpret_cast<void**>(&third)),
+            S_OK);
   EXPECT_EQ(third->put_AreBrowserAcceleratorKeysEnabled(acceleratorKeys ? TRUE : FALSE), S_OK);
   third->Release();
   settings->Release();

@@ -16,7 +16,8 @@ using platform::webview::serveRequest;
 class DispatchCall : public testing::Test {
  protected:
   json serve(const std::string& text) {
-    return serveRequest(sample_.get(), json::parse(text), [](std::int64_t) -> IDispatch* { return nullptr; });
+    return serveRequest(sample_.get(), json::parse(text),
+                        [](std::int64_t) -> IDispatch* { return nullptr; });
   }
   platform::webview::ComRef<SampleObject> sample_ = makeObject<SampleObject>();
 };

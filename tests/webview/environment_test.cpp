@@ -16,9 +16,11 @@ TEST(EnvironmentCreation, RefusesAnotherBrowserAndAMissingHandler) {
         called = true;
         return S_OK;
       });
-  EXPECT_EQ(CreateCoreWebView2EnvironmentWithOptions(u"/opt/another-browser", nullptr, nullptr, handler.get()),
+  EXPECT_EQ(CreateCoreWebView2EnvironmentWithOptions(u"/opt/another-browser", nullptr, nullptr,
+                                                     handler.get()),
             HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(CreateCoreWebView2EnvironmentWithOptions(nullptr, nullptr, nullptr, nullptr), E_POINTER);
+  EXPECT_EQ(CreateCoreWebView2EnvironmentWithOptions(nullptr, nullptr, nullptr, nullptr),
+            E_POINTER);
   EXPECT_FALSE(called);
 }
 

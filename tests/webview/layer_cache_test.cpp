@@ -31,18 +31,24 @@ GtkWidget* viewIn(HWND window) {
 TEST_F(LayerCacheTest, VideoFramesReuseThePagePictureAndPageChangesShowAtOnce) {
   GtkWidget* view = viewIn(window_);
   ASSERT_TRUE(view);
-  std::shared_ptr<VideoSurface> surface = platform::videoSurfaceOf(platform::createVideoWindow(window_, "mpv"));
+  std::shared_ptr<VideoSurface> surface =
+      platform::videoSurfaceOf(platform::createVideoWindow(window_, "mpv"));
   ASSERT_TRUE(surface);
   publishSolidFrame(*surface, 0xFF0000);
   ICoreWebView2Controller2* second = nullptr;
-  ASSERT_EQ(controller_->QueryInterface(ICoreWebView2Controller2::iid, reinterpret_cast<void**>(&second)), S_OK);
-  EXPECT_EQ(second->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{0, 255, 255, 255}), S_OK);  // transparent
+  ASSERT_EQ(
+      controller_->QueryInterface(ICoreWebView2Controller2::iid, reinterpret_cast<void**>(&second)),
+      S_OK);
+  EXPECT_EQ(second->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{0, 255, 255, 255}),
+            S_OK);  // transparent
   second->Release();
-  ASSERT_TRUE(navigate(writePage("page.html",
-                                 "<!doctype html><style>html, body {background: transparent; margin: 0}"
-                                 "#box {position: absolute; left: 100px; top: 100px; width: 100px; height: 100px;"
-                                 " background: #0000ff}</style><div id=box></div>"))
-                  .success);
+  ASSERT_TRUE(
+      navigate(writePage(
+                   "page.html",
+                   "<!doctype html><style>html, body {background: transparent; margin: 0}"
+                   "#box {position: absolute; left: 100px; top: 100px; width: 100px; height: 100px;"
+                   " background: #0000ff}</style><div id=box></div>"))
+          .success);
   RECT place;
   ASSERT_TRUE(GetWindowRect(window_, &place));
   auto at = [&](int x, int y) { return screenPixel(place.left + x, place.top + y); };

@@ -39,17 +39,18 @@ class NavigationTest : public BrowserTest {
   // Keeps the address of every NavigationStarting in seen; cancels those equal to cancelled.
   void recordStarts(std::vector<std::string>& seen, const std::string& cancelled = "") {
     EventRegistrationToken token;
-    webView_->add_NavigationStarting(Callback<ICoreWebView2NavigationStartingEventHandler>(
-                                         [&seen, cancelled](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-                                           LPWSTR uri = nullptr;
-                                           args->get_Uri(&uri);
-                                           seen.push_back(platform::utf16ToUtf8(uri));
-                                           CoTaskMemFree(uri);
-                                           if (seen.back() == cancelled) args->put_Cancel(TRUE);
-                                           return S_OK;
-                                         })
-                                         .get(),
-                                     &token);
+    webView_->add_NavigationStarting(
+        Callback<ICoreWebView2NavigationStartingEventHandler>(
+            [&seen, cancelled](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+              LPWSTR uri = nullptr;
+              args->get_Uri(&uri);
+              seen.push_back(platform::utf16ToUtf8(uri));
+              CoTaskMemFree(uri);
+              if (seen.back() == cancelled) args->put_Cancel(TRUE);
+              return S_OK;
+            })
+            .get(),
+        &token);
   }
 };
 
@@ -61,7 +62,8 @@ TEST_F(NavigationTest, CompletedTellsSuccessAndTheErrorStatus) {
     COREWEBVIEW2_WEB_ERROR_STATUS status;
   };
   const Case cases[] = {
-      {writePage("page.html", "<!doctype html><body>page</body>"), TRUE, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN},
+      {writePage("page.html", "<!doctype html><body>page</body>"), TRUE,
+       COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN},
       {"http://127.0.0.1:" + std::to_string(refusing.port()) + "/", FALSE,
        COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT},
   };
@@ -102,8 +104,8 @@ TEST_F(NavigationTest, NavigationsThePageStartsTellTheirNewAddress) {
   std::vector<std::string> seen;
   recordStarts(seen);
   ASSERT_TRUE(navigate(first).success);
-  for (const char* how : {"location.href = 'second.html'", "history.back()", "document.getElementById('link').click()",
-                          "location.reload()"}) {
+  for (const char* how : {"location.href = 'second.html'", "history.back()",
+                          "document.getElementById('link').click()", "location.reload()"}) {
     const std::size_t before = seen.size();
     lastNavigation_ = {};
     run(how);
@@ -117,16 +119,17 @@ TEST_F(NavigationTest, NewWindowRequestsOpenNoWindow) {
   ASSERT_TRUE(navigate(writePage("page.html", "<!doctype html><body>page</body>")).success);
   std::string requested;
   EventRegistrationToken token;
-  webView_->add_NewWindowRequested(Callback<ICoreWebView2NewWindowRequestedEventHandler>(
-                                       [&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-                                         LPWSTR uri = nullptr;
-                                         args->get_Uri(&uri);
-                                         requested = platform::utf16ToUtf8(uri);
-                                         CoTaskMemFree(uri);
-                                         return args->put_Handled(TRUE);
-                                       })
-                                       .get(),
-                                   &token);
+  webView_->add_NewWindowRequested(
+      Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+          [&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            requested = platform::utf16ToUtf8(uri);
+            CoTaskMemFree(uri);
+            return args->put_Handled(TRUE);
+          })
+          .get(),
+      &token);
   GList* before = gtk_window_list_toplevels();
   const guint windowsBefore = g_list_length(before);
   g_list_free(before);
@@ -140,8 +143,10 @@ TEST_F(NavigationTest, NewWindowRequestsOpenNoWindow) {
 
 TEST_F(NavigationTest, ExecuteScriptGivesValuesAsJson) {
   ASSERT_TRUE(navigate(writePage("page.html", "<!doctype html><body>page</body>")).success);
-  const std::pair<const char*, const char*> cases[] = {
-      {"1 + 2", "3"}, {"'a' + 'b'", "\"ab\""}, {"undefined", "null"}, {"({x: [1, null]})", R"({"x":[1,null]})"}};
+  const std::pair<const char*, const char*> cases[] = {{"1 + 2", "3"},
+                                                       {"'a' + 'b'", "\"ab\""},
+                                                       {"undefined", "null"},
+                                                       {"({x: [1, null]})", R"({"x":[1,null]})"}};
   for (const auto& [script, json] : cases) EXPECT_EQ(run(script), json) << script;
 }
 
@@ -151,13 +156,14 @@ TEST_F(NavigationTest, ExecuteScriptRunsScriptsInTheOrderGiven) {
   std::vector<std::string> completions;
   for (int i = 0; i < kScripts; ++i) {
     const std::u16string script =
-        platform::utf8ToUtf16("(window.order = window.order || []).push(" + std::to_string(i) + "); " + std::to_string(i));
-    webView_->ExecuteScript(script.c_str(), Callback<ICoreWebView2ExecuteScriptCompletedHandler>(
-                                                [&](HRESULT, LPCWSTR result) {
-                                                  completions.push_back(platform::utf16ToUtf8(result));
-                                                  return S_OK;
-                                                })
-                                                .get());
+        platform::utf8ToUtf16("(window.order = window.order || []).push(" + std::to_string(i) +
+                              "); " + std::to_string(i));
+    webView_->ExecuteScript(
+        script.c_str(),
+        Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT, LPCWSTR result) {
+          completions.push_back(platform::utf16ToUtf8(result));
+          return S_OK;
+        }).get());
   }
   ASSERT_TRUE(waitFor([&] { return completions.size() == kScripts; }));
   std::vector<std::string> expected;

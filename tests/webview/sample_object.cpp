@@ -64,13 +64,15 @@ HRESULT SampleObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, D
   return DISP_E_UNKNOWNNAME;
 }
 
-HRESULT SampleObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                             EXCEPINFO*, UINT*) {
+HRESULT SampleObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                             VARIANT* result, EXCEPINFO*, UINT*) {
   const Entry* entry = find(id);
   if (!entry || !params) return DISP_E_MEMBERNOTFOUND;
   if (result) VariantInit(result);
-  if (flags & DISPATCH_PROPERTYPUT) return entry->kind == Kind::method ? DISP_E_MEMBERNOTFOUND : propertyPut(id, *params);
-  if (entry->kind == Kind::method) return (flags & DISPATCH_METHOD) ? method(id, *params, result) : DISP_E_MEMBERNOTFOUND;
+  if (flags & DISPATCH_PROPERTYPUT)
+    return entry->kind == Kind::method ? DISP_E_MEMBERNOTFOUND : propertyPut(id, *params);
+  if (entry->kind == Kind::method)
+    return (flags & DISPATCH_METHOD) ? method(id, *params, result) : DISP_E_MEMBERNOTFOUND;
   return (flags & DISPATCH_PROPERTYGET) ? propertyGet(id, *params, result) : DISP_E_MEMBERNOTFOUND;
 }
 
@@ -78,33 +80,38 @@ HRESULT SampleObject::method(DISPID id, DISPPARAMS& params, VARIANT* result) {
   VARIANT a, b;
   switch (id) {
     case kAdd:
-      if (FAILED(argument(params, 0, VT_I4, &a)) || FAILED(argument(params, 1, VT_I4, &b))) return DISP_E_TYPEMISMATCH;
+      if (FAILED(argument(params, 0, VT_I4, &a)) || FAILED(argument(params, 1, VT_I4, &b)))
+        return DISP_E_TYPEMISMATCH;
       if (result) result->vt = VT_I4, result->lVal = a.lVal + b.lVal;
       return S_OK;
     case kEcho:
       if (params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
       lastEchoType = params.rgvarg[0].vt;
       return result ? VariantCopy(result, &params.rgvarg[0]) : S_OK;
-    case kFail: return DISP_E_TYPEMISMATCH;
+    case kFail:
+      return DISP_E_TYPEMISMATCH;
     case kLater:
       if (params.cArgs != 1 || params.rgvarg[0].vt != VT_DISPATCH) return DISP_E_TYPEMISMATCH;
       laterFunction = params.rgvarg[0].pdispVal;
       return S_OK;
-    default: return DISP_E_MEMBERNOTFOUND;
+    default:
+      return DISP_E_MEMBERNOTFOUND;
   }
 }
 
 HRESULT SampleObject::propertyGet(DISPID id, DISPPARAMS& params, VARIANT* result) {
   VARIANT index;
   switch (id) {
-    case kText: return setText(text_, result);
+    case kText:
+      return setText(text_, result);
     case kStamp:
       if (result) result->vt = VT_DATE, result->date = stamp_;
       return S_OK;
     case kItem:
       if (FAILED(argument(params, 0, VT_I4, &index))) return DISP_E_BADPARAMCOUNT;
       return setText(items_[index.lVal], result);
-    default: return DISP_E_MEMBERNOTFOUND;
+    default:
+      return DISP_E_MEMBERNOTFOUND;
   }
 }
 
@@ -122,13 +129,15 @@ HRESULT SampleObject::propertyPut(DISPID id, DISPPARAMS& params) {
       stamp_ = value.date;
       return S_OK;
     case kItem:
-      if (FAILED(argument(params, 0, VT_I4, &index)) || FAILED(argument(params, last, VT_BSTR, &value))) {
+      if (FAILED(argument(params, 0, VT_I4, &index)) ||
+          FAILED(argument(params, last, VT_BSTR, &value))) {
         return DISP_E_TYPEMISMATCH;
       }
       items_[index.lVal].assign(value.bstrVal, SysStringLen(value.bstrVal));
       VariantClear(&value);
       return S_OK;
-    default: return DISP_E_MEMBERNOTFOUND;
+    default:
+      return DISP_E_MEMBERNOTFOUND;
   }
 }
 

@@ -18,12 +18,14 @@ class VideoPaintTest : public BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     ICoreWebView2Controller2* second = nullptr;
-    ASSERT_EQ(controller_->QueryInterface(ICoreWebView2Controller2::iid, reinterpret_cast<void**>(&second)),
+    ASSERT_EQ(controller_->QueryInterface(ICoreWebView2Controller2::iid,
+                                          reinterpret_cast<void**>(&second)),
               S_OK);
     EXPECT_EQ(second->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{0, 255, 255, 255}), S_OK);
     second->Release();
-    ASSERT_TRUE(navigate(writePage("page.html", "<!doctype html><style>html, body {background: transparent}"
-                                                "</style>"))
+    ASSERT_TRUE(navigate(writePage("page.html",
+                                   "<!doctype html><style>html, body {background: transparent}"
+                                   "</style>"))
                     .success);
     ASSERT_TRUE(GetWindowRect(window_, &place_));
   }
@@ -49,10 +51,10 @@ TEST_F(VideoPaintTest, WindowSizedFramesComeFromSharedMemoryOthersAreScaled) {
   const int w = area.right, h = area.bottom;
   ASSERT_GT(w, 100);
   ASSERT_GT(h, 100);
-  auto quadrantsShow = [&](const unsigned (&c)[4]) {
+  auto quadrantsShow = [&](const unsigned(&c)[4]) {
     return waitFor([&] {
-      return at(w / 4, h / 4) == c[0] && at(3 * w / 4, h / 4) == c[1] && at(w / 4, 3 * h / 4) == c[2] &&
-             at(3 * w / 4, 3 * h / 4) == c[3];
+      return at(w / 4, h / 4) == c[0] && at(3 * w / 4, h / 4) == c[1] &&
+             at(w / 4, 3 * h / 4) == c[2] && at(3 * w / 4, 3 * h / 4) == c[3];
     });
   };
 
@@ -60,7 +62,8 @@ TEST_F(VideoPaintTest, WindowSizedFramesComeFromSharedMemoryOthersAreScaled) {
   const unsigned first[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
   publishQuadrants(*surface, w, h, first);
   ASSERT_TRUE(quadrantsShow(first));
-  EXPECT_EQ(surface->latestFrame().sharedId >= 0, true) << "a window-sized frame lives in shared memory";
+  EXPECT_EQ(surface->latestFrame().sharedId >= 0, true)
+      << "a window-sized frame lives in shared memory";
   EXPECT_GT(platform::screen::sharedFramesPut(), putBefore);
   // The server's completion gives the frame's memory back to the engine.
   EXPECT_TRUE(waitFor([] { return platform::screen::sharedFramesInFlight() == 0; }));
@@ -83,9 +86,10 @@ TEST_F(VideoPaintTest, PictureLargerThanItsFrameIsCutAtTheFrame) {
   ASSERT_TRUE(main);
   RECT area;
   ASSERT_TRUE(GetClientRect(main, &area));
-  publishFrame(*platform::videoSurfaceOf(main), area.right, area.bottom, [](int, int) { return 0x0000FFu; });
-  const HWND frame = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 30, 120, 90, window_, nullptr,
-                                     nullptr, nullptr);
+  publishFrame(*platform::videoSurfaceOf(main), area.right, area.bottom,
+               [](int, int) { return 0x0000FFu; });
+  const HWND frame = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 40, 30, 120, 90,
+                                     window_, nullptr, nullptr, nullptr);
   ASSERT_TRUE(frame);
   const HWND pip = platform::createVideoWindow(frame, "mpv");
   ASSERT_TRUE(SetWindowPos(pip, nullptr, -20, -20, 300, 200, SWP_NOZORDER));
@@ -97,7 +101,8 @@ TEST_F(VideoPaintTest, PictureLargerThanItsFrameIsCutAtTheFrame) {
   EXPECT_TRUE(waitFor([&] { return at(41, 31) == 0xFFFF00 && at(158, 118) == 0xFFFF00; }))
       << std::hex << at(41, 31) << " " << at(158, 118);
   EXPECT_GT(platform::screen::sharedFramesPut(), putBefore);
-  for (const POINT p : {POINT{39, 50}, POINT{100, 29}, POINT{160, 60}, POINT{100, 120}, POINT{200, 150}}) {
+  for (const POINT p :
+       {POINT{39, 50}, POINT{100, 29}, POINT{160, 60}, POINT{100, 120}, POINT{200, 150}}) {
     EXPECT_EQ(at(p.x, p.y), 0x0000FFu) << p.x << "," << p.y;
   }
 }

@@ -56,8 +56,9 @@ HRESULT DispatchArguments::convert(const typelib::Member& member, const DISPPARA
   for (std::size_t i = 0; i < expected; ++i) {
     const auto index = static_cast<UINT>(expected - 1 - i);  // the last argument comes first
     const VARIANT& argument = params.rgvarg[index];
-    const HRESULT hr = parameters[i].direction == Direction::out ? passOutPointer(parameters[i], argument)
-                                                                  : convertOne(parameters[i], argument);
+    const HRESULT hr = parameters[i].direction == Direction::out
+                           ? passOutPointer(parameters[i], argument)
+                           : convertOne(parameters[i], argument);
     if (FAILED(hr)) {
       if (argumentError) *argumentError = index;
       return hr;
@@ -70,7 +71,8 @@ HRESULT DispatchArguments::convert(const typelib::Member& member, const DISPPARA
 HRESULT DispatchArguments::convertOne(const Parameter& parameter, const VARIANT& argument) {
   VARIANT value;
   VariantInit(&value);
-  const HRESULT hr = VariantChangeType(&value, &argument, 0, typelib::variantTypeOf(parameter.type));
+  const HRESULT hr =
+      VariantChangeType(&value, &argument, 0, typelib::variantTypeOf(parameter.type));
   if (FAILED(hr)) return asArgumentFailure(hr);
   converted_.push_back(value);
   callArguments_.push_back(argumentFrom(value));

@@ -8,7 +8,8 @@ TypeInfo* TypeInfo::create(std::shared_ptr<const typelib::Interface> interface) 
   return new (std::nothrow) TypeInfo(std::move(interface));
 }
 
-TypeInfo::TypeInfo(std::shared_ptr<const typelib::Interface> interface) : interface_(std::move(interface)) {}
+TypeInfo::TypeInfo(std::shared_ptr<const typelib::Interface> interface)
+    : interface_(std::move(interface)) {}
 
 HRESULT TypeInfo::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
@@ -50,7 +51,9 @@ MEMBERID TypeInfo::parameterId(DISPID member, std::u16string_view name) const {
 HRESULT TypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) {
   if (count == 0) return S_OK;
   if (!names || !ids) return E_INVALIDARG;
-  auto nameAt = [&](UINT i) { return names[i] ? std::u16string_view(names[i]) : std::u16string_view(); };
+  auto nameAt = [&](UINT i) {
+    return names[i] ? std::u16string_view(names[i]) : std::u16string_view();
+  };
   const typelib::Member* member = names[0] ? memberNamed(nameAt(0)) : nullptr;
   if (!member) {
     for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;

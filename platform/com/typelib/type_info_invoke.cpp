@@ -16,7 +16,8 @@ constexpr WORD anyFlag = DISPATCH_METHOD | DISPATCH_PROPERTYGET | anyPut;
 HRESULT checkNamedArguments(const DISPPARAMS& params, WORD flags) {
   if (params.cNamedArgs == 0) return S_OK;
   if (params.cNamedArgs > params.cArgs || !params.rgdispidNamedArgs) return E_INVALIDARG;
-  const bool isPutValue = params.cNamedArgs == 1 && params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
+  const bool isPutValue =
+      params.cNamedArgs == 1 && params.rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
   return (flags & anyPut) && isPutValue ? S_OK : DISP_E_NONAMEDARGS;
 }
 
@@ -41,8 +42,8 @@ HRESULT TypeInfo::findMember(MEMBERID id, WORD flags, const typelib::Member*& me
   return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT TypeInfo::Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                         EXCEPINFO*, UINT* argumentError) {
+HRESULT TypeInfo::Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* params,
+                         VARIANT* result, EXCEPINFO*, UINT* argumentError) {
   if (!instance) return E_INVALIDARG;
   const typelib::Member* member = nullptr;
   if (const HRESULT hr = findMember(id, flags, member); FAILED(hr)) return hr;

@@ -9,8 +9,8 @@
 namespace platform {
 TypeLibrary* TypeLibrary::create(typelib::Library library) {
   try {
-    std::unique_ptr<TypeLibrary, void (*)(TypeLibrary*)> created(new TypeLibrary,
-                                                                 [](TypeLibrary* l) { l->Release(); });
+    std::unique_ptr<TypeLibrary, void (*)(TypeLibrary*)> created(
+        new TypeLibrary, [](TypeLibrary* l) { l->Release(); });
     for (typelib::Interface& interface : library.interfaces) {
       auto shared = std::make_shared<const typelib::Interface>(std::move(interface));
       TypeInfo* typeInfo = TypeInfo::create(std::move(shared));
@@ -65,7 +65,8 @@ HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** library) {
   *library = nullptr;
   if (!file) return E_INVALIDARG;
   std::string text;
-  if (const HRESULT hr = platform::readTypeLibraryFile(platform::utf16ToUtf8(file), text); FAILED(hr)) {
+  if (const HRESULT hr = platform::readTypeLibraryFile(platform::utf16ToUtf8(file), text);
+      FAILED(hr)) {
     return hr;
   }
   auto description = platform::typelib::libraryFromText(text);

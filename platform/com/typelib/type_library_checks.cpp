@@ -16,7 +16,8 @@ bool hasFittingParameters(const Member& member) {
     const bool last = i + 1 == parameters.size();
     if (direction == Direction::retval && !last) return false;
     if (member.kind == MemberKind::propertyPut && direction != Direction::in) return false;
-    if (member.kind == MemberKind::propertyGet && direction != (last ? Direction::retval : Direction::in)) {
+    if (member.kind == MemberKind::propertyGet &&
+        direction != (last ? Direction::retval : Direction::in)) {
       return false;
     }
   }

@@ -20,8 +20,10 @@ bool isNestingBounded(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -78,32 +80,46 @@ bool readParameter(const Json& json, Parameter& parameter) {
   std::string direction;
   if (!json.is_object() || !readName(json, parameter.name)) return false;
   if (!readText(json, "type", type) || !readText(json, "direction", direction)) return false;
-  if (type == "BSTR") parameter.type = ValueType::text;
-  else if (type == "INT") parameter.type = ValueType::integer;
-  else if (type == "DATE") parameter.type = ValueType::date;
-  else if (type == "IDispatch") parameter.type = ValueType::dispatch;
-  else return false;
-  if (direction == "in") parameter.direction = Direction::in;
-  else if (direction == "out") parameter.direction = Direction::out;
-  else if (direction == "retval") parameter.direction = Direction::retval;
-  else return false;
+  if (type == "BSTR")
+    parameter.type = ValueType::text;
+  else if (type == "INT")
+    parameter.type = ValueType::integer;
+  else if (type == "DATE")
+    parameter.type = ValueType::date;
+  else if (type == "IDispatch")
+    parameter.type = ValueType::dispatch;
+  else
+    return false;
+  if (direction == "in")
+    parameter.direction = Direction::in;
+  else if (direction == "out")
+    parameter.direction = Direction::out;
+  else if (direction == "retval")
+    parameter.direction = Direction::retval;
+  else
+    return false;
   return true;
 }
 
 bool readKind(const Json& json, MemberKind& kind) {
   std::string text;
   if (!readText(json, "kind", text)) return false;
-  if (text == "method") kind = MemberKind::method;
-  else if (text == "propget") kind = MemberKind::propertyGet;
-  else if (text == "propput") kind = MemberKind::propertyPut;
-  else return false;
+  if (text == "method")
+    kind = MemberKind::method;
+  else if (text == "propget")
+    kind = MemberKind::propertyGet;
+  else if (text == "propput")
+    kind = MemberKind::propertyPut;
+  else
+    return false;
   return true;
 }
 
 bool readMember(const Json& json, Member& member) {
   std::int64_t id = 0;
   std::int64_t slot = 0;
-  if (!json.is_object() || !readName(json, member.name) || !readKind(json, member.kind)) return false;
+  if (!json.is_object() || !readName(json, member.name) || !readKind(json, member.kind))
+    return false;
   if (!readInteger(json, "dispid", INT32_MIN, INT32_MAX, id) || id == DISPID_UNKNOWN) return false;
   if (!readInteger(json, "slot", 3, highestSlot, slot)) return false;
   member.id = static_cast<DISPID>(id);
@@ -118,7 +134,8 @@ bool readMember(const Json& json, Member& member) {
 
 bool readInterface(const Json& json, Interface& interface) {
   std::string uuid;
-  if (!json.is_object() || !readName(json, interface.name) || !readText(json, "uuid", uuid)) return false;
+  if (!json.is_object() || !readName(json, interface.name) || !readText(json, "uuid", uuid))
+    return false;
   const auto iid = guidFromText(uuid);
   const Json* members = readArray(json, "members");
   if (!iid || !members || members->size() > highestSlot) return false;

@@ -2,15 +2,21 @@
 
 namespace platform::typelib {
 namespace {
-char16_t folded(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
+char16_t folded(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
 }  // namespace
 
 VARTYPE variantTypeOf(ValueType type) {
   switch (type) {
-    case ValueType::text: return VT_BSTR;
-    case ValueType::date: return VT_DATE;
-    case ValueType::dispatch: return VT_DISPATCH;
-    default: return VT_I4;
+    case ValueType::text:
+      return VT_BSTR;
+    case ValueType::date:
+      return VT_DATE;
+    case ValueType::dispatch:
+      return VT_DISPATCH;
+    default:
+      return VT_I4;
   }
 }
 

@@ -25,7 +25,8 @@ std::string programFolder() {
 std::vector<std::string> candidatePaths(const std::string& name) {
   if (name.find('/') != std::string::npos) return {name};
   std::vector<std::string> paths;
-  if (const std::string folder = programFolder(); !folder.empty()) paths.push_back(folder + "/" + name);
+  if (const std::string folder = programFolder(); !folder.empty())
+    paths.push_back(folder + "/" + name);
   paths.push_back(name);  // relative: the current folder
   return paths;
 }
@@ -52,13 +53,14 @@ bool readAll(int descriptor, std::size_t size, std::string& text) {
 ReadOutcome readRegularFile(const std::string& path, std::string& text) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return ReadOutcome::absent;
-  struct stat status{};
+  struct stat status {};
   ReadOutcome outcome = ReadOutcome::absent;
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
     outcome = ReadOutcome::tooLarge;
     if (static_cast<std::size_t>(status.st_size) <= typelib::maximumFileBytes) {
-      outcome = readAll(descriptor, static_cast<std::size_t>(status.st_size), text) ? ReadOutcome::read
-                                                                                    : ReadOutcome::absent;
+      outcome = readAll(descriptor, static_cast<std::size_t>(status.st_size), text)
+                    ? ReadOutcome::read
+                    : ReadOutcome::absent;
     }
   }
   close(descriptor);
@@ -70,9 +72,12 @@ HRESULT readTypeLibraryFile(const std::string& name, std::string& text) {
   if (name.empty()) return TYPE_E_CANTLOADLIBRARY;
   for (const std::string& path : candidatePaths(name)) {
     switch (readRegularFile(path, text)) {
-      case ReadOutcome::read: return S_OK;
-      case ReadOutcome::tooLarge: return TYPE_E_UNSUPFORMAT;
-      case ReadOutcome::absent: break;
+      case ReadOutcome::read:
+        return S_OK;
+      case ReadOutcome::tooLarge:
+        return TYPE_E_UNSUPFORMAT;
+      case ReadOutcome::absent:
+        break;
     }
   }
   return TYPE_E_CANTLOADLIBRARY;

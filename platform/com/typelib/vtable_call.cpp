@@ -10,17 +10,23 @@ using TableEntry = void (*)();
 
 ffi_type* ffiTypeOf(CallArgument::Kind kind) {
   switch (kind) {
-    case CallArgument::Kind::int32: return &ffi_type_sint32;
-    case CallArgument::Kind::real: return &ffi_type_double;
-    default: return &ffi_type_pointer;
+    case CallArgument::Kind::int32:
+      return &ffi_type_sint32;
+    case CallArgument::Kind::real:
+      return &ffi_type_double;
+    default:
+      return &ffi_type_pointer;
   }
 }
 
 void* valueOf(CallArgument& argument) {
   switch (argument.kind) {
-    case CallArgument::Kind::int32: return &argument.int32;
-    case CallArgument::Kind::real: return &argument.real;
-    default: return &argument.pointer;
+    case CallArgument::Kind::int32:
+      return &argument.int32;
+    case CallArgument::Kind::real:
+      return &argument.real;
+    default:
+      return &argument.pointer;
   }
 }
 }  // namespace

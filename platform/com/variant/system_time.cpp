@@ -25,7 +25,7 @@ void GetSystemTime(SYSTEMTIME* time) {
 // week are ignored, as automation does.
 int SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* date) {
   if (!time || !date) return FALSE;
-  const platform::CivilTime civil{time->wYear, time->wMonth, time->wDay,
+  const platform::CivilTime civil{time->wYear, time->wMonth,  time->wDay,
                                   time->wHour, time->wMinute, time->wSecond};
   const auto converted = platform::dateFromCivil(civil);
   if (!converted) return FALSE;

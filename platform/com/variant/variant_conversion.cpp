@@ -39,7 +39,8 @@ HRESULT convert(const VARIANT& value, VARTYPE type, VARIANT& result) {
   if (value.vt == VT_NULL && type != VT_EMPTY && type != VT_NULL) return DISP_E_TYPEMISMATCH;
   switch (type) {
     case VT_EMPTY:
-    case VT_NULL: return toNothing(value, type, result);
+    case VT_NULL:
+      return toNothing(value, type, result);
     case VT_I1:
     case VT_I2:
     case VT_I4:
@@ -48,14 +49,20 @@ HRESULT convert(const VARIANT& value, VARTYPE type, VARIANT& result) {
     case VT_UI1:
     case VT_UI2:
     case VT_UI4:
-    case VT_UINT: return platform::toInteger(value, type, result);
+    case VT_UINT:
+      return platform::toInteger(value, type, result);
     case VT_R4:
-    case VT_R8: return platform::toReal(value, type, result);
-    case VT_BOOL: return platform::toBoolean(value, result);
-    case VT_DATE: return platform::toDate(value, result);
-    case VT_BSTR: return platform::toText(value, result);
+    case VT_R8:
+      return platform::toReal(value, type, result);
+    case VT_BOOL:
+      return platform::toBoolean(value, result);
+    case VT_DATE:
+      return platform::toDate(value, result);
+    case VT_BSTR:
+      return platform::toText(value, result);
     case VT_DISPATCH:
-    case VT_UNKNOWN: return toInterface(value, type, result);
+    case VT_UNKNOWN:
+      return toInterface(value, type, result);
     default:
       // Types held but not converted (CY, ERROR, UI8) only copy to themselves.
       if (value.vt != type) return DISP_E_TYPEMISMATCH;

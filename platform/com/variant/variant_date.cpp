@@ -35,12 +35,14 @@ void civilFromUnixDays(std::int64_t days, CivilTime& time) {
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
   time.day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
   time.month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-  time.year = static_cast<int>(static_cast<std::int64_t>(yearOfEra) + era * 400 + (time.month <= 2));
+  time.year =
+      static_cast<int>(static_cast<std::int64_t>(yearOfEra) + era * 400 + (time.month <= 2));
 }
 }  // namespace
 
@@ -52,10 +54,11 @@ std::optional<DATE> dateFromCivil(const CivilTime& time) {
   if (time.day < 1 || time.day > daysInMonth(time.year, time.month)) return std::nullopt;
   if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59) return std::nullopt;
   if (time.second < 0 || time.second > 59) return std::nullopt;
-  const std::int64_t days =
-      unixDaysFromCivil(time.year, static_cast<unsigned>(time.month), static_cast<unsigned>(time.day)) -
-      dateEpochInUnixDays;
-  const double fraction = (time.hour * 3600 + time.minute * 60 + time.second) / double{secondsPerDay};
+  const std::int64_t days = unixDaysFromCivil(time.year, static_cast<unsigned>(time.month),
+                                              static_cast<unsigned>(time.day)) -
+                            dateEpochInUnixDays;
+  const double fraction =
+      (time.hour * 3600 + time.minute * 60 + time.second) / double{secondsPerDay};
   const auto whole = static_cast<double>(days);
   return days >= 0 ? whole + fraction : whole - fraction;
 }

@@ -69,7 +69,8 @@ bool isTooLarge(std::string_view text) {
   if (exponentAt != std::string_view::npos) {
     std::string_view exponent = text.substr(exponentAt + 1);
     const bool negative = !exponent.empty() && exponent.front() == '-';
-    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) exponent.remove_prefix(1);
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+      exponent.remove_prefix(1);
     long long value = 0;
     for (const char c : exponent) value = std::min(value * 10 + (c - '0'), 1000000LL);
     magnitude += negative ? -value : value;
@@ -128,7 +129,8 @@ std::optional<bool> parseBooleanWord(std::u16string_view text) {
   const auto ascii = narrowAscii(trimmed(text));
   if (!ascii || ascii->size() > 5) return std::nullopt;
   std::string lower;
-  for (const char c : *ascii) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  for (const char c : *ascii)
+    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
   if (lower == "true") return true;
   if (lower == "false") return false;
   return std::nullopt;

@@ -44,28 +44,45 @@ HRESULT numberOf(const VARIANT& value, Number& number) {
     return S_OK;
   };
   switch (value.vt) {
-    case VT_EMPTY: return exact(0);
-    case VT_I1: return exact(value.cVal);
-    case VT_I2: return exact(value.iVal);
-    case VT_I4: return exact(value.lVal);
-    case VT_INT: return exact(value.intVal);
-    case VT_I8: return exact(value.llVal);
-    case VT_UI1: return exact(value.bVal);
-    case VT_UI2: return exact(value.uiVal);
-    case VT_UI4: return exact(value.ulVal);
-    case VT_UINT: return exact(value.uintVal);
+    case VT_EMPTY:
+      return exact(0);
+    case VT_I1:
+      return exact(value.cVal);
+    case VT_I2:
+      return exact(value.iVal);
+    case VT_I4:
+      return exact(value.lVal);
+    case VT_INT:
+      return exact(value.intVal);
+    case VT_I8:
+      return exact(value.llVal);
+    case VT_UI1:
+      return exact(value.bVal);
+    case VT_UI2:
+      return exact(value.uiVal);
+    case VT_UI4:
+      return exact(value.ulVal);
+    case VT_UINT:
+      return exact(value.uintVal);
     case VT_UI8:
       if (value.ullVal <= std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
         return exact(static_cast<std::int64_t>(value.ullVal));
       }
       return real(static_cast<double>(value.ullVal));
-    case VT_BOOL: return exact(value.boolVal ? -1 : 0);
-    case VT_R4: return real(value.fltVal);
-    case VT_R8: return real(value.dblVal);
-    case VT_DATE: return real(value.date);
-    case VT_CY: return real(static_cast<double>(value.llVal) / 10000.0);
-    case VT_BSTR: return numberFromText(value, number);
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_BOOL:
+      return exact(value.boolVal ? -1 : 0);
+    case VT_R4:
+      return real(value.fltVal);
+    case VT_R8:
+      return real(value.dblVal);
+    case VT_DATE:
+      return real(value.date);
+    case VT_CY:
+      return real(static_cast<double>(value.llVal) / 10000.0);
+    case VT_BSTR:
+      return numberFromText(value, number);
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
 }
 
@@ -85,14 +102,21 @@ struct IntegerRange {
 
 IntegerRange rangeOf(VARTYPE type) {
   switch (type) {
-    case VT_I1: return {INT8_MIN, INT8_MAX};
-    case VT_I2: return {INT16_MIN, INT16_MAX};
-    case VT_UI1: return {0, UINT8_MAX};
-    case VT_UI2: return {0, UINT16_MAX};
+    case VT_I1:
+      return {INT8_MIN, INT8_MAX};
+    case VT_I2:
+      return {INT16_MIN, INT16_MAX};
+    case VT_UI1:
+      return {0, UINT8_MAX};
+    case VT_UI2:
+      return {0, UINT16_MAX};
     case VT_UI4:
-    case VT_UINT: return {0, UINT32_MAX};
-    case VT_I8: return {INT64_MIN, INT64_MAX};
-    default: return {INT32_MIN, INT32_MAX};  // I4, INT
+    case VT_UINT:
+      return {0, UINT32_MAX};
+    case VT_I8:
+      return {INT64_MIN, INT64_MAX};
+    default:
+      return {INT32_MIN, INT32_MAX};  // I4, INT
   }
 }
 
@@ -105,7 +129,8 @@ HRESULT integerOf(const Number& number, IntegerRange range, std::int64_t& intege
   if (std::isnan(number.real)) return DISP_E_OVERFLOW;
   const double rounded = roundHalfToEven(number.real);
   // The bounds as doubles: highest + 1 stays exact where highest itself may not.
-  if (rounded < static_cast<double>(range.lowest) || rounded >= static_cast<double>(range.highest) + 1.0) {
+  if (rounded < static_cast<double>(range.lowest) ||
+      rounded >= static_cast<double>(range.highest) + 1.0) {
     return DISP_E_OVERFLOW;
   }
   integer = static_cast<std::int64_t>(rounded);
@@ -116,15 +141,33 @@ void storeInteger(std::int64_t integer, VARTYPE type, VARIANT& result) {
   VariantInit(&result);
   result.vt = type;
   switch (type) {
-    case VT_I1: result.cVal = static_cast<std::int8_t>(integer); break;
-    case VT_I2: result.iVal = static_cast<std::int16_t>(integer); break;
-    case VT_UI1: result.bVal = static_cast<std::uint8_t>(integer); break;
-    case VT_UI2: result.uiVal = static_cast<std::uint16_t>(integer); break;
-    case VT_UI4: result.ulVal = static_cast<ULONG>(integer); break;
-    case VT_UINT: result.uintVal = static_cast<unsigned>(integer); break;
-    case VT_I8: result.llVal = integer; break;
-    case VT_INT: result.intVal = static_cast<int>(integer); break;
-    default: result.lVal = static_cast<LONG>(integer); break;
+    case VT_I1:
+      result.cVal = static_cast<std::int8_t>(integer);
+      break;
+    case VT_I2:
+      result.iVal = static_cast<std::int16_t>(integer);
+      break;
+    case VT_UI1:
+      result.bVal = static_cast<std::uint8_t>(integer);
+      break;
+    case VT_UI2:
+      result.uiVal = static_cast<std::uint16_t>(integer);
+      break;
+    case VT_UI4:
+      result.ulVal = static_cast<ULONG>(integer);
+      break;
+    case VT_UINT:
+      result.uintVal = static_cast<unsigned>(integer);
+      break;
+    case VT_I8:
+      result.llVal = integer;
+      break;
+    case VT_INT:
+      result.intVal = static_cast<int>(integer);
+      break;
+    default:
+      result.lVal = static_cast<LONG>(integer);
+      break;
   }
 }
 

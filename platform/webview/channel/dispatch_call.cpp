@@ -21,7 +21,8 @@ class Arguments {
     if (!args.is_array()) return args.is_null() ? S_OK : E_INVALIDARG;
     values_.resize(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
-      if (const HRESULT hr = variantFromJson(args[i], makeCallback, &values_[args.size() - 1 - i]); FAILED(hr)) {
+      if (const HRESULT hr = variantFromJson(args[i], makeCallback, &values_[args.size() - 1 - i]);
+          FAILED(hr)) {
         return hr;
       }
     }
@@ -44,7 +45,8 @@ nlohmann::json failure(HRESULT hr, const EXCEPINFO& exception) {
   const HRESULT shown = hr == DISP_E_EXCEPTION && FAILED(exception.scode) ? exception.scode : hr;
   nlohmann::json reply{{"ok", false}, {"error", hresultText(shown)}};
   if (exception.bstrDescription) {
-    reply["message"] = utf16ToUtf8(std::u16string_view(exception.bstrDescription, SysStringLen(exception.bstrDescription)));
+    reply["message"] = utf16ToUtf8(
+        std::u16string_view(exception.bstrDescription, SysStringLen(exception.bstrDescription)));
   }
   return reply;
 }
@@ -60,7 +62,8 @@ nlohmann::json success(const char* kind, const VARIANT* result) {
 // A property read with no arguments tells the three kinds of member apart.
 nlohmann::json kindOfMember(HRESULT hr, const EXCEPINFO& exception) {
   if (hr == DISP_E_MEMBERNOTFOUND) return success("method", nullptr);
-  if (hr == DISP_E_BADPARAMCOUNT || hr == DISP_E_PARAMNOTOPTIONAL) return success("indexed", nullptr);
+  if (hr == DISP_E_BADPARAMCOUNT || hr == DISP_E_PARAMNOTOPTIONAL)
+    return success("indexed", nullptr);
   return failure(hr, exception);
 }
 
@@ -91,7 +94,8 @@ std::string hresultText(HRESULT hr) {
   return text;
 }
 
-nlohmann::json serveRequest(IDispatch* object, const nlohmann::json& request, const CallbackMaker& makeCallback) {
+nlohmann::json serveRequest(IDispatch* object, const nlohmann::json& request,
+                            const CallbackMaker& makeCallback) {
   const std::string op = textField(request, "op");
   const std::string name = textField(request, "name");
   if (!object || name.empty() || (op != "call" && op != "get" && op != "set")) {
@@ -100,11 +104,13 @@ nlohmann::json serveRequest(IDispatch* object, const nlohmann::json& request, co
   std::u16string wideName = utf8ToUtf16(name);
   LPOLESTR names[] = {wideName.data()};
   DISPID id = DISPID_UNKNOWN;
-  if (const HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id); FAILED(hr)) {
+  if (const HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+      FAILED(hr)) {
     return op == "get" ? success("none", nullptr) : failure(hr, EXCEPINFO{});
   }
   Arguments arguments;
-  if (const HRESULT hr = arguments.fill(request.contains("args") ? request["args"] : nlohmann::json(), makeCallback);
+  if (const HRESULT hr = arguments.fill(
+          request.contains("args") ? request["args"] : nlohmann::json(), makeCallback);
       FAILED(hr)) {
     return failure(hr, EXCEPINFO{});
   }
@@ -113,8 +119,8 @@ nlohmann::json serveRequest(IDispatch* object, const nlohmann::json& request, co
   VariantInit(&result);
   EXCEPINFO exception{};
   UINT argumentError = 0;
-  const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flagsOf(op), &params, &result, &exception,
-                                    &argumentError);
+  const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flagsOf(op), &params,
+                                    &result, &exception, &argumentError);
   nlohmann::json reply;
   if (FAILED(hr)) {
     reply = op == "get" && arguments.empty() ? kindOfMember(hr, exception) : failure(hr, exception);

@@ -17,7 +17,8 @@
 #include "platform/webview/channel/json_variant.h"
 
 namespace platform::webview {
-nlohmann::json serveRequest(IDispatch* object, const nlohmann::json& request, const CallbackMaker& makeCallback);
+nlohmann::json serveRequest(IDispatch* object, const nlohmann::json& request,
+                            const CallbackMaker& makeCallback);
 // "0x80020005"
 std::string hresultText(HRESULT hr);
 }  // namespace platform::webview

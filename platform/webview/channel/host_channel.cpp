@@ -40,7 +40,8 @@ std::string comparable(std::string_view address) {
 bool sameSecret(std::string_view given, const std::string& secret) {
   if (given.size() != secret.size()) return false;
   unsigned char difference = 0;
-  for (std::size_t i = 0; i < given.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ secret[i]);
+  for (std::size_t i = 0; i < given.size(); ++i)
+    difference |= static_cast<unsigned char>(given[i] ^ secret[i]);
   return difference == 0;
 }
 
@@ -78,19 +79,23 @@ std::string HostChannel::answerHello() {
 
 bool HostChannel::carriesSecret(std::string_view text) const {
   const auto colon = text.find(':');
-  return colon != std::string_view::npos && !secret_.empty() && sameSecret(text.substr(0, colon), secret_);
+  return colon != std::string_view::npos && !secret_.empty() &&
+         sameSecret(text.substr(0, colon), secret_);
 }
 
 nlohmann::json HostChannel::reply(std::string_view requestText) {
   const nlohmann::json request = parsePageJson(requestText);
   if (!request.is_object()) return refusal(E_INVALIDARG);
   const auto name = request.find("object");
-  const auto found = name != request.end() && name->is_string() ? objects_.find(name->get<std::string>()) : objects_.end();
+  const auto found = name != request.end() && name->is_string()
+                         ? objects_.find(name->get<std::string>())
+                         : objects_.end();
   if (found == objects_.end() || !pageIsAt(found->second.address)) return refusal(E_ACCESSDENIED);
   // The object may go away during the call (a nested main loop); keep it.
   const ComRef<IDispatch> object = found->second.object;
   const std::weak_ptr<ViewState> state = state_;
-  return serveRequest(object.get(), request, [state](std::int64_t id) { return makePageCallback(state, id); });
+  return serveRequest(object.get(), request,
+                      [state](std::int64_t id) { return makePageCallback(state, id); });
 }
 
 bool HostChannel::serve(WebKitScriptDialog* dialog) {
@@ -107,7 +112,8 @@ bool HostChannel::serve(WebKitScriptDialog* dialog) {
   // were it passed on, an ordinary dialog would show the secret.
   if (!carriesSecret(rest)) return false;
   const nlohmann::json answer = reply(rest.substr(rest.find(':') + 1));
-  webkit_script_dialog_prompt_set_text(dialog, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  webkit_script_dialog_prompt_set_text(
+      dialog, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return true;
 }
 

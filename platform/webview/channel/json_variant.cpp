@@ -16,7 +16,8 @@ void setNumber(const nlohmann::json& value, VARIANT* out) {
   if (value.is_number_integer()) {
     const auto wide = value.get<std::int64_t>();
     if (wide >= std::numeric_limits<LONG>::min() && wide <= std::numeric_limits<LONG>::max() &&
-        !(value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<LONG>::max())) {
+        !(value.is_number_unsigned() &&
+          value.get<std::uint64_t>() > std::numeric_limits<LONG>::max())) {
       out->vt = VT_I4;
       out->lVal = static_cast<LONG>(wide);
       return;
@@ -54,18 +55,24 @@ std::optional<nlohmann::json> textOf(const VARIANT& value) {
   VARIANT text;
   VariantInit(&text);
   if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) return nlohmann::json();
-  nlohmann::json result = utf16ToUtf8(std::u16string_view(text.bstrVal, SysStringLen(text.bstrVal)));
+  nlohmann::json result =
+      utf16ToUtf8(std::u16string_view(text.bstrVal, SysStringLen(text.bstrVal)));
   VariantClear(&text);
   return result;
 }
 
 }  // namespace
 
-double dateToMilliseconds(DATE date) { return std::round((date - kUnixEpochDay) * kMillisecondsPerDay); }
+double dateToMilliseconds(DATE date) {
+  return std::round((date - kUnixEpochDay) * kMillisecondsPerDay);
+}
 
-DATE millisecondsToDate(double milliseconds) { return kUnixEpochDay + milliseconds / kMillisecondsPerDay; }
+DATE millisecondsToDate(double milliseconds) {
+  return kUnixEpochDay + milliseconds / kMillisecondsPerDay;
+}
 
-HRESULT variantFromJson(const nlohmann::json& value, const CallbackMaker& makeCallback, VARIANT* out) {
+HRESULT variantFromJson(const nlohmann::json& value, const CallbackMaker& makeCallback,
+                        VARIANT* out) {
   VariantInit(out);
   if (value.is_null()) {
     out->vt = VT_NULL;
@@ -86,27 +93,47 @@ HRESULT variantFromJson(const nlohmann::json& value, const CallbackMaker& makeCa
 
 std::optional<nlohmann::json> jsonFromVariant(const VARIANT& value) {
   switch (value.vt) {
-    case VT_EMPTY: return std::nullopt;
-    case VT_NULL: return nlohmann::json();
-    case VT_BOOL: return nlohmann::json(value.boolVal != VARIANT_FALSE);
+    case VT_EMPTY:
+      return std::nullopt;
+    case VT_NULL:
+      return nlohmann::json();
+    case VT_BOOL:
+      return nlohmann::json(value.boolVal != VARIANT_FALSE);
     case VT_BSTR:
-      return nlohmann::json(value.bstrVal ? utf16ToUtf8(std::u16string_view(value.bstrVal, SysStringLen(value.bstrVal))) : "");
-    case VT_DATE: return nlohmann::json{{"$date", dateToMilliseconds(value.date)}};
-    case VT_I1: return nlohmann::json(value.cVal);
-    case VT_I2: return nlohmann::json(value.iVal);
-    case VT_I4: return nlohmann::json(value.lVal);
-    case VT_INT: return nlohmann::json(value.intVal);
-    case VT_I8: return nlohmann::json(value.llVal);
-    case VT_UI1: return nlohmann::json(value.bVal);
-    case VT_UI2: return nlohmann::json(value.uiVal);
-    case VT_UI4: return nlohmann::json(value.ulVal);
-    case VT_UINT: return nlohmann::json(value.uintVal);
-    case VT_UI8: return nlohmann::json(value.ullVal);
-    case VT_R4: return nlohmann::json(value.fltVal);
-    case VT_R8: return nlohmann::json(value.dblVal);
+      return nlohmann::json(value.bstrVal ? utf16ToUtf8(std::u16string_view(
+                                                value.bstrVal, SysStringLen(value.bstrVal)))
+                                          : "");
+    case VT_DATE:
+      return nlohmann::json{{"$date", dateToMilliseconds(value.date)}};
+    case VT_I1:
+      return nlohmann::json(value.cVal);
+    case VT_I2:
+      return nlohmann::json(value.iVal);
+    case VT_I4:
+      return nlohmann::json(value.lVal);
+    case VT_INT:
+      return nlohmann::json(value.intVal);
+    case VT_I8:
+      return nlohmann::json(value.llVal);
+    case VT_UI1:
+      return nlohmann::json(value.bVal);
+    case VT_UI2:
+      return nlohmann::json(value.uiVal);
+    case VT_UI4:
+      return nlohmann::json(value.ulVal);
+    case VT_UINT:
+      return nlohmann::json(value.uintVal);
+    case VT_UI8:
+      return nlohmann::json(value.ullVal);
+    case VT_R4:
+      return nlohmann::json(value.fltVal);
+    case VT_R8:
+      return nlohmann::json(value.dblVal);
     case VT_DISPATCH:
-    case VT_UNKNOWN: return nlohmann::json();  // objects do not travel back to the page
-    default: return textOf(value);
+    case VT_UNKNOWN:
+      return nlohmann::json();  // objects do not travel back to the page
+    default:
+      return textOf(value);
   }
 }
 

@@ -18,7 +18,8 @@ namespace platform::webview {
 using CallbackMaker = std::function<IDispatch*(std::int64_t id)>;
 
 // DISP_E_TYPEMISMATCH for a value of no supported kind.
-HRESULT variantFromJson(const nlohmann::json& value, const CallbackMaker& makeCallback, VARIANT* out);
+HRESULT variantFromJson(const nlohmann::json& value, const CallbackMaker& makeCallback,
+                        VARIANT* out);
 // Nothing for VT_EMPTY (the page sees undefined); objects become null.
 std::optional<nlohmann::json> jsonFromVariant(const VARIANT& value);
 

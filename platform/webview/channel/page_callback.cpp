@@ -24,9 +24,12 @@ class PageCallback final : public ComObject<IDispatch> {
     return S_OK;
   }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return TYPE_E_ELEMENTNOTFOUND; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
   // Any member calls the function; the page runs it after Invoke returns.
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
     nlohmann::json args = nlohmann::json::array();
     for (UINT i = params ? params->cArgs : 0; i > 0; --i) {
       args.push_back(jsonFromVariant(params->rgvarg[i - 1]).value_or(nlohmann::json()));
@@ -45,8 +48,10 @@ class PageCallback final : public ComObject<IDispatch> {
   void runInPage(const nlohmann::json& args) {
     const auto state = state_.lock();
     if (!state || state->documentNumber != document_) return;
-    const std::string script = std::string(kPageCallbackEntry) + "(" + std::to_string(id_) + "," + args.dump() + ");";
-    webkit_web_view_evaluate_javascript(state->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const std::string script =
+        std::string(kPageCallbackEntry) + "(" + std::to_string(id_) + "," + args.dump() + ");";
+    webkit_web_view_evaluate_javascript(state->view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
   }
 
   std::weak_ptr<ViewState> state_;

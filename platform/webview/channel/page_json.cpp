@@ -17,7 +17,8 @@ int hexDigit(char c) {
 
 // The code unit of a "\uXXXX" escape starting at text[at], if there is one.
 std::optional<unsigned> escapedUnit(std::string_view text, std::size_t at) {
-  if (at + kEscapeSize > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+  if (at + kEscapeSize > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+    return std::nullopt;
   unsigned unit = 0;
   for (std::size_t i = at + 2; i < at + kEscapeSize; ++i) {
     const int digit = hexDigit(text[i]);
@@ -57,14 +58,16 @@ std::string withLoneSurrogatesReplaced(std::string_view json) {
         continue;
       }
     }
-    out.append(isHighSurrogate(*unit) || isLowSurrogate(*unit) ? kReplacement : json.substr(at, kEscapeSize));
+    out.append(isHighSurrogate(*unit) || isLowSurrogate(*unit) ? kReplacement
+                                                               : json.substr(at, kEscapeSize));
     at += kEscapeSize;
   }
   return out;
 }
 
 nlohmann::json parsePageJson(std::string_view json) {
-  return nlohmann::json::parse(withLoneSurrogatesReplaced(json), nullptr, /*allow_exceptions=*/false);
+  return nlohmann::json::parse(withLoneSurrogatesReplaced(json), nullptr,
+                               /*allow_exceptions=*/false);
 }
 
 }  // namespace platform::webview

@@ -15,7 +15,8 @@ class FunctionHandler;
 template <class Interface, class Owner, class... Args>
 class FunctionHandler<Interface, HRESULT (Owner::*)(Args...)> final : public ComObject<Interface> {
  public:
-  explicit FunctionHandler(std::function<HRESULT(Args...)> function) : function_(std::move(function)) {}
+  explicit FunctionHandler(std::function<HRESULT(Args...)> function)
+      : function_(std::move(function)) {}
   HRESULT Invoke(Args... args) override { return function_ ? function_(args...) : S_OK; }
 
  private:

@@ -26,7 +26,8 @@ class ComObject : public Primary {
   HRESULT QueryInterface(REFIID requested, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
-    const bool found = answer<Primary>(requested, object) || (answer<Bases>(requested, object) || ...);
+    const bool found =
+        answer<Primary>(requested, object) || (answer<Bases>(requested, object) || ...);
     if (!found && requested == IID_IUnknown) *object = static_cast<Primary*>(this);
     if (!*object) return E_NOINTERFACE;
     AddRef();

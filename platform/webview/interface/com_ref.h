@@ -34,9 +34,7 @@ class ComRef {
   T* operator->() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
   // Hands out a new reference to the caller.
-  T* detach() {
-    return std::exchange(object_, nullptr);
-  }
+  T* detach() { return std::exchange(object_, nullptr); }
 
  private:
   T* object_ = nullptr;

@@ -7,7 +7,8 @@
 #include "platform/webview/interface/com_object.h"
 #include "platform/webview/interface/webview2_environment.h"
 
-class CoreWebView2EnvironmentOptions final : public platform::webview::ComObject<ICoreWebView2EnvironmentOptions> {
+class CoreWebView2EnvironmentOptions final
+    : public platform::webview::ComObject<ICoreWebView2EnvironmentOptions> {
  public:
   HRESULT get_AdditionalBrowserArguments(LPWSTR* arguments) override;
   HRESULT put_AdditionalBrowserArguments(LPCWSTR arguments) override;

@@ -22,6 +22,8 @@ HRESULT copyToCaller(std::u16string_view text, LPWSTR* out) {
   return S_OK;
 }
 
-HRESULT copyToCaller(std::string_view utf8, LPWSTR* out) { return copyToCaller(utf8ToUtf16(utf8), out); }
+HRESULT copyToCaller(std::string_view utf8, LPWSTR* out) {
+  return copyToCaller(utf8ToUtf16(utf8), out);
+}
 
 }  // namespace platform::webview

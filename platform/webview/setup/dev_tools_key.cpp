@@ -6,6 +6,7 @@ bool opensDevTools(bool acceleratorKeys, bool devTools, unsigned keyval, unsigne
   if (!acceleratorKeys || !devTools) return false;
   constexpr unsigned kWanted = GDK_CONTROL_MASK | GDK_SHIFT_MASK;
   // Lock keys and mouse buttons do not count; another modifier makes it another key.
-  const unsigned held = modifiers & (kWanted | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK | GDK_HYPER_MASK);
+  const unsigned held =
+      modifiers & (kWanted | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK | GDK_HYPER_MASK);
   return held == kWanted && (keyval == GDK_KEY_I || keyval == GDK_KEY_i);
 }

@@ -10,5 +10,6 @@
 typedef struct _WebKitWebView WebKitWebView;
 
 namespace platform::webview {
-HRESULT callDevToolsMethod(WebKitWebView* view, const std::string& method, const std::string& parametersJson);
+HRESULT callDevToolsMethod(WebKitWebView* view, const std::string& method,
+                           const std::string& parametersJson);
 }  // namespace platform::webview

@@ -13,7 +13,9 @@ HRESULT give(bool value, BOOL* out) {
   *out = value ? TRUE : FALSE;
   return S_OK;
 }
-WebKitSettings* settingsOf(const ViewState& state) { return webkit_web_view_get_settings(state.view); }
+WebKitSettings* settingsOf(const ViewState& state) {
+  return webkit_web_view_get_settings(state.view);
+}
 }  // namespace
 
 HRESULT Settings::get_IsScriptEnabled(BOOL* enabled) {
@@ -26,7 +28,9 @@ HRESULT Settings::put_IsScriptEnabled(BOOL enabled) {
 
 // Read when the next document asks for its objects: the page gets
 // chrome.webview.postMessage only while this is on.
-HRESULT Settings::get_IsWebMessageEnabled(BOOL* enabled) { return give(state_->webMessages, enabled); }
+HRESULT Settings::get_IsWebMessageEnabled(BOOL* enabled) {
+  return give(state_->webMessages, enabled);
+}
 HRESULT Settings::put_IsWebMessageEnabled(BOOL enabled) {
   state_->webMessages = enabled != FALSE;
   return S_OK;
@@ -61,7 +65,9 @@ HRESULT Settings::put_UserAgent(LPCWSTR userAgent) {
 // belong to the browser application around it). The one our view gives it is
 // Ctrl+Shift+I for the developer tools, and only while they are enabled too
 // (WebView::keyPressed); every other key reaches the page either way.
-HRESULT Settings::get_AreBrowserAcceleratorKeysEnabled(BOOL* enabled) { return give(state_->acceleratorKeys, enabled); }
+HRESULT Settings::get_AreBrowserAcceleratorKeysEnabled(BOOL* enabled) {
+  return give(state_->acceleratorKeys, enabled);
+}
 HRESULT Settings::put_AreBrowserAcceleratorKeysEnabled(BOOL enabled) {
   state_->acceleratorKeys = enabled != FALSE;
   return S_OK;

@@ -17,11 +17,14 @@ void replacePageScript(ViewState& state, const std::string& userAgent) {
     state.userAgentScript = nullptr;
   }
   if (userAgent.empty()) return;
-  const std::string text = nlohmann::json(userAgent).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  const std::string source = "Object.defineProperty(Navigator.prototype, 'userAgent', {get: function () { return " +
-                             text + "; }, configurable: true});";
-  state.userAgentScript = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  const std::string text =
+      nlohmann::json(userAgent).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string source =
+      "Object.defineProperty(Navigator.prototype, 'userAgent', {get: function () { return " + text +
+      "; }, configurable: true});";
+  state.userAgentScript =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, state.userAgentScript);
 }
 
