@@ -24,16 +24,27 @@ void MpvEventLoop::handle(const mpv_event& event) {
     case MPV_EVENT_PROPERTY_CHANGE:
       onPropertyChange(*static_cast<const mpv_event_property*>(event.data));
       break;
+    case MPV_EVENT_START_FILE:
+      played_ = false;
+      seekable_ = true;
+      break;
     case MPV_EVENT_END_FILE:
       reportEndOfFile(static_cast<const mpv_event_end_file*>(event.data));
       player_.videoEnded();
-      [[fallthrough]];
-    case MPV_EVENT_SHUTDOWN:
+      if (reopensLostStream(static_cast<const mpv_event_end_file*>(event.data))) break;
+      reportStopped();
+      break;
     case MPV_EVENT_IDLE:
-      player_.setStateFromEngine(notify::stopped);
-      player_.notifyPage(notify::stateChangeZero(notify::stopped, player_.playerName));
+      // Between the attempts to open a lost stream again mpv idles.
+      if (!player_.reconnect().reconnecting()) reportStopped();
+      break;
+    case MPV_EVENT_SHUTDOWN:
+      reportStopped();
       break;
     case MPV_EVENT_FILE_LOADED:
+      played_ = true;
+      seekable_ = player_.readFlag("seekable").value_or(true);
+      player_.reconnect().playing();
       player_.videoStarted();
       player_.setStateFromEngine(notify::playing);
       player_.notifyPage(notify::stateChangeZero(notify::playing, player_.playerName));
@@ -41,6 +52,25 @@ void MpvEventLoop::handle(const mpv_event& event) {
     default:
       break;
   }
+}
+
+void MpvEventLoop::reportStopped() {
+  player_.setStateFromEngine(notify::stopped);
+  player_.notifyPage(notify::stateChangeZero(notify::stopped, player_.playerName));
+}
+
+// A live stream whose server went away ends in an error, or in an end of file
+// although it cannot seek (a live stream has no end of its own). While the
+// page has not stopped or replaced it, it is opened again after a pause, and
+// the page hears "buffering" instead of "stopped" until it plays or the
+// attempts give up.
+bool MpvEventLoop::reopensLostStream(const mpv_event_end_file* end) {
+  if (!end) return false;
+  const bool lost = end->reason == MPV_END_FILE_REASON_ERROR || (end->reason == MPV_END_FILE_REASON_EOF && !seekable_);
+  if (!lost || player_.reconnect().lost(played_) != StreamReconnect::Loss::reopening) return false;
+  player_.setStateFromEngine(notify::buffering);
+  player_.notifyPage(notify::stateChange(notify::buffering, player_.playerName, "0"));
+  return true;
 }
 
 // A file that ended in an error (not found, no demuxer, a dead stream) says

@@ -20,6 +20,8 @@ class MpvEventLoop {
 
  private:
   void reportEndOfFile(const mpv_event_end_file* end);
+  void reportStopped();
+  bool reopensLostStream(const mpv_event_end_file* end);
   void onPropertyChange(const mpv_event_property& property);
   void onCacheBuffering(const mpv_event_property& property);
   void readSizeBack();
@@ -35,5 +37,8 @@ class MpvEventLoop {
   double fps_ = 0.0;
   bool resolutionChanged_ = false;
   std::int64_t bufferPercent_ = 0;
+  // Of the current file: loaded (it played), and whether it can seek.
+  bool played_ = false;
+  bool seekable_ = true;
 };
 

@@ -54,6 +54,7 @@ void MPVPlayer::videoStarted() {
 // Both threads leave libmpv before the core goes: the event thread is woken
 // out of its wait and joined, the render context is freed first.
 void MPVPlayer::shutDown() {
+  reconnect_.cancel();
   running.clear();
   if (mpvHandle) mpv_wakeup(mpvHandle);
   if (eventThread_.joinable()) eventThread_.join();
@@ -141,11 +142,16 @@ void MPVPlayer::setStateFromEngine(std::u16string_view word) {
 void MPVPlayer::stop() {
   stoppedByPage_ = true;
   setStateText(notify::stopped);
+  const bool wasReconnecting = reconnect_.cancel();
   command("stop");
+  // Between two attempts mpv is idle already and says nothing of a stop; the
+  // page was told "buffering".
+  if (wasReconnecting && mpvHandle) notifyPage(notify::stateChangeZero(notify::stopped, playerName));
 }
 
 void MPVPlayer::openUrl(const char* url) {
   stoppedByPage_ = false;
+  reconnect_.opened(url ? url : "");
   command("loadfile", url);
   if (mpvHandle) setStateText(notify::buffering);
 }
@@ -316,6 +322,15 @@ bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int
   };
   return SetWindowPos(window, nullptr, x, y, shrunk(width), shrunk(height),
                       SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
+std::optional<bool> MPVPlayer::readFlag(const char* name) {
+  int value = 0;
+  if (!mpvHandle || checkMpv(mpv_get_property(mpvHandle, name, MPV_FORMAT_FLAG, &value), "mpv_get_property", name,
+                             EngineFailure::ordinary) < 0) {
+    return std::nullopt;
+  }
+  return value != 0;
 }
 
 std::optional<std::int64_t> MPVPlayer::readInt(const char* name) {

@@ -16,6 +16,7 @@
 #include "player/mpv_options.h"
 #include "player/player_webwiew.h"
 #include "player/run_flag.h"
+#include "player/stream_reconnect.h"
 
 class MpvRenderThread;
 
@@ -86,6 +87,14 @@ class MPVPlayer : public Player_WebWiew {
 
   // An integer property of the engine; none without an engine or value.
   std::optional<std::int64_t> readInt(const char* name);
+  // A flag property of the engine; none without an engine or value.
+  std::optional<bool> readFlag(const char* name);
+
+  // A lost live stream is opened again from here (the event thread reports
+  // its loss and its return).
+  StreamReconnect& reconnect() { return reconnect_; }
+  // The pauses between attempts and when they end; the default for users.
+  void setReconnectSchedule(ReconnectSchedule schedule) { reconnect_.setSchedule(schedule); }
 
   // The engine's own video window, while the engine exists.
   HWND engineWindow() const { return engineWindow_; }
@@ -113,4 +122,5 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvRenderThread> render_;
   std::thread eventThread_;
   std::thread bitrateThread_;
+  StreamReconnect reconnect_{[this](const std::string& address) { command("loadfile", address.c_str()); }};
 };

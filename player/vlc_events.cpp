@@ -1,5 +1,6 @@
 // The libvlc event subscription of VlcPlayer, the state word that its events
 // drive, and the bitrate and video-size reports that come with them.
+#include <cstdlib>
 #include <string>
 
 #include "platform/system/kernel.h"
@@ -41,6 +42,8 @@ void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
   // stream while it stops; the page has heard of its stop already.
   auto* source = static_cast<libvlc_media_player_t*>(event->p_obj);
   if (source != player->eventSource_.load()) return;
+  if (event->type == libvlc_MediaPlayerTimeChanged) player->lastTime_ = event->u.media_player_time_changed.new_time;
+  if (event->type == libvlc_MediaPlayerLengthChanged) player->length_ = event->u.media_player_length_changed.new_length;
   const float cacheFill =
       event->type == libvlc_MediaPlayerBuffering ? event->u.media_player_buffering.new_cache : 0.0f;
   player->handleEvent(source, event->type, cacheFill);
@@ -64,6 +67,8 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
       break;
     case libvlc_MediaPlayerPlaying:
       word = notify::playing;
+      played_ = true;
+      reconnect_.playing();
       break;
     case libvlc_MediaPlayerPaused:
       word = notify::paused;
@@ -77,9 +82,16 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
         reportVideo = true;
       }
       break;
+    case libvlc_MediaPlayerEndReached:
+    case libvlc_MediaPlayerEncounteredError:
+      word = wordAfterEnd(type == libvlc_MediaPlayerEncounteredError, word, detail);
+      break;
     default:
       break;
   }
+  // While a lost stream is being opened again, its attempts' own opening and
+  // stop are part of the buffering the page was told of.
+  if ((word == notify::opening || word == notify::stopped) && reconnect_.reconnecting()) word = notify::buffering;
 
   if (word == current && word != notify::buffering) return;
   setStateText(word);
@@ -89,6 +101,29 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
     Sleep(kVideoInfoDelay);
     reportVideoInfo(source);
   }
+}
+
+// A live stream whose server went away ends in an error, or reaches an end
+// away from its length (a live stream has no end of its own; libvlc gives it
+// the length of the server's window and lets its time run on). While the
+// page has not stopped or replaced it, it is opened again after a pause and
+// the page hears "buffering"; once the attempts give up, "stopped". Any other
+// end changes nothing, as before.
+std::u16string VlcPlayer::wordAfterEnd(bool error, const std::u16string& word, std::string& detail) {
+  constexpr libvlc_time_t kEndTolerance = 1500;  // milliseconds between the last time reported and the length
+  const libvlc_time_t length = length_;
+  const bool atItsEnd = length > 0 && std::llabs(lastTime_ - length) <= kEndTolerance;
+  if (!error && atItsEnd) return word;
+  switch (reconnect_.lost(played_)) {
+    case StreamReconnect::Loss::reopening:
+      detail.assign(1, '0');
+      return std::u16string(notify::buffering);
+    case StreamReconnect::Loss::gaveUp:
+      return std::u16string(notify::stopped);
+    case StreamReconnect::Loss::notRecovered:
+      break;
+  }
+  return word;
 }
 
 // The deadline is claimed with one compare-and-swap before the report is

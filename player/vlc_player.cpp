@@ -58,6 +58,7 @@ void VlcPlayer::shutDown() {
   media = nullptr;
   instance = nullptr;
   address_.clear();
+  reconnect_.cancel();
   stoppedAtOnce_ = false;
   if (engineWindow_) DestroyWindow(engineWindow_);
   engineWindow_ = nullptr;
@@ -174,6 +175,7 @@ void VlcPlayer::togglePause() {
 void VlcPlayer::stop() {
   if (!mediaPlayer) return;
   bitrateDeadline = 0;
+  reconnect_.cancel();
   if (!hasInput()) {
     libvlc_media_player_stop(mediaPlayer);
     return;
@@ -205,6 +207,7 @@ void VlcPlayer::openUrl(const char* url) {
   }
   address_ = url;
   stoppedAtOnce_ = false;
+  reconnect_.opened(address_);
   loadMedia(opened);
   refocusBrowser = true;
 }
@@ -213,12 +216,28 @@ void VlcPlayer::openUrl(const char* url) {
 // drops this function's reference.
 void VlcPlayer::loadMedia(libvlc_media_t* opened) {
   const std::string optionText = joinVlcOptionText(buildArguments());
+  played_ = false;
+  lastTime_ = 0;
+  length_ = 0;
   media = opened;
   libvlc_media_player_set_media(mediaPlayer, opened);
   // The video window was bound once, at initialize; it serves every media.
   libvlc_media_add_option(opened, optionText.c_str());
   libvlc_media_release(opened);
   setScale(nullptr, scaleMode);
+}
+
+void VlcPlayer::reopen(const std::string& address) {
+  if (!mediaPlayer) return;
+  libvlc_media_t* again = newMedia(instance, address.c_str());
+  if (!again) return;
+  if (hasInput()) replaceMediaPlayer();
+  if (!mediaPlayer) {
+    libvlc_media_release(again);
+    return;
+  }
+  loadMedia(again);
+  checkVlc(libvlc_media_player_play(mediaPlayer), "libvlc_media_player_play");
 }
 
 void VlcPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {

@@ -14,6 +14,7 @@
 
 #include "player/player_webwiew.h"
 #include "player/vlc_arguments.h"
+#include "player/stream_reconnect.h"
 #include "player/vlc_retired_players.h"
 
 class VlcVideoOutput;
@@ -80,6 +81,10 @@ class VlcPlayer : public Player_WebWiew {
   // The engine's own video window, while the engine exists.
   HWND engineWindow() const { return engineWindow_; }
 
+  // The pauses between attempts to open a lost live stream again and when
+  // they end; the default for users.
+  void setReconnectSchedule(ReconnectSchedule schedule) { reconnect_.setSchedule(schedule); }
+
  private:
   void createInstance();
   bool createEngineWindow();
@@ -104,6 +109,9 @@ class VlcPlayer : public Player_WebWiew {
   void checkBitrateDeadline();
   void sendBitrate();
   void reportVideoInfo(libvlc_media_player_t* source);
+  std::u16string wordAfterEnd(bool error, const std::u16string& word, std::string& detail);
+  // An attempt to open a lost stream again: a fresh media player plays it.
+  void reopen(const std::string& address);
 
   HWND engineWindow_ = nullptr;
   std::unique_ptr<VlcVideoOutput> videoOutput_;
@@ -115,5 +123,10 @@ class VlcPlayer : public Player_WebWiew {
   // A stop replaced the media player: until the next play or address, the
   // fresh one's "nothing special" state is the stopped state it stands for.
   bool stoppedAtOnce_ = false;
+  // Of the current media, as libvlc's events say: it played, its last time and its length.
+  std::atomic<bool> played_{false};
+  std::atomic<libvlc_time_t> lastTime_{0};
+  std::atomic<libvlc_time_t> length_{0};
+  StreamReconnect reconnect_{[this](const std::string& address) { reopen(address); }};
   VlcRetirements retirements_;
 };
