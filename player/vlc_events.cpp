@@ -1,6 +1,5 @@
 // The libvlc event subscription of VlcPlayer, the state word that its events
 // drive, and the bitrate and video-size reports that come with them.
-#include <cstdlib>
 #include <string>
 
 #include "platform/system/kernel.h"
@@ -42,7 +41,9 @@ void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
   // stream while it stops; the page has heard of its stop already.
   auto* source = static_cast<libvlc_media_player_t*>(event->p_obj);
   if (source != player->eventSource_.load()) return;
-  if (event->type == libvlc_MediaPlayerTimeChanged) player->lastTime_ = event->u.media_player_time_changed.new_time;
+  if (event->type == libvlc_MediaPlayerPositionChanged) {
+    player->lastPosition_ = event->u.media_player_position_changed.new_position;
+  }
   if (event->type == libvlc_MediaPlayerLengthChanged) player->length_ = event->u.media_player_length_changed.new_length;
   const float cacheFill =
       event->type == libvlc_MediaPlayerBuffering ? event->u.media_player_buffering.new_cache : 0.0f;
@@ -104,15 +105,14 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
 }
 
 // A live stream whose server went away ends in an error, or reaches an end
-// away from its length (a live stream has no end of its own; libvlc gives it
-// the length of the server's window and lets its time run on). While the
-// page has not stopped or replaced it, it is opened again after a pause and
-// the page hears "buffering"; once the attempts give up, "stopped". Any other
-// end changes nothing, as before.
+// short of its length (a live stream has no end of its own: libvlc gives it
+// the length of the server's window, and its position stays inside it). While
+// the page has not stopped or replaced it, it is opened again after a pause
+// and the page hears "buffering"; once the attempts give up, "stopped". A
+// stream that reached its end changes nothing, as before.
 std::u16string VlcPlayer::wordAfterEnd(bool error, const std::u16string& word, std::string& detail) {
-  constexpr libvlc_time_t kEndTolerance = 1500;  // milliseconds between the last time reported and the length
-  const libvlc_time_t length = length_;
-  const bool atItsEnd = length > 0 && std::llabs(lastTime_ - length) <= kEndTolerance;
+  constexpr float kNearTheEnd = 0.9f;  // the last position libvlc reports before a whole stream's end
+  const bool atItsEnd = length_ > 0 && lastPosition_ >= kNearTheEnd;
   if (!error && atItsEnd) return word;
   switch (reconnect_.lost(played_)) {
     case StreamReconnect::Loss::reopening:

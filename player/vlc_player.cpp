@@ -217,7 +217,7 @@ void VlcPlayer::openUrl(const char* url) {
 void VlcPlayer::loadMedia(libvlc_media_t* opened) {
   const std::string optionText = joinVlcOptionText(buildArguments());
   played_ = false;
-  lastTime_ = 0;
+  lastPosition_ = 0.0f;
   length_ = 0;
   media = opened;
   libvlc_media_player_set_media(mediaPlayer, opened);

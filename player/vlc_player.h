@@ -123,9 +123,9 @@ class VlcPlayer : public Player_WebWiew {
   // A stop replaced the media player: until the next play or address, the
   // fresh one's "nothing special" state is the stopped state it stands for.
   bool stoppedAtOnce_ = false;
-  // Of the current media, as libvlc's events say: it played, its last time and its length.
+  // Of the current media, as libvlc's events say: it played, its last position and its length.
   std::atomic<bool> played_{false};
-  std::atomic<libvlc_time_t> lastTime_{0};
+  std::atomic<float> lastPosition_{0.0f};
   std::atomic<libvlc_time_t> length_{0};
   StreamReconnect reconnect_{[this](const std::string& address) { reopen(address); }};
   VlcRetirements retirements_;

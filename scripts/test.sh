@@ -28,4 +28,4 @@ ctest --test-dir build-asan -j2 --output-on-failure \
 echo "== ThreadSanitizer"
 bash scripts/build.sh build-tsan -DZELVO_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir build-tsan -j2 --output-on-failure -L 'zelvo_(mpv|vlc|shell|unit)_tests' \
-  -R 'MpvEngineTest|MpvEventLoop|VlcEngineTest|VlcVideo|PageScripts|VideoSurface'
+  -R 'MpvEngineTest|MpvEventLoop|VlcEngineTest|VlcVideo|PageScripts|VideoSurface|Stalled|LiveStream'

@@ -9,6 +9,7 @@
 #include "mpv_engine_fixture.h"
 #include "platform/video/video_surface.h"
 #include "tests/support/hls_server_process.h"
+#include "tests/support/http_file_server.h"
 #include "tests/support/main_context.h"
 
 namespace mpv_test {
@@ -150,6 +151,21 @@ TEST_F(MpvLiveStreamTest, AStreamThatNeverPlayedIsNotOpenedAgain) {
   // A picture would say so first (the pause's first value may still come and read "playing").
   EXPECT_FALSE(contains(recorder().scripts(), "StateChange('playing', '2');"))
       << ::testing::PrintToString(recorder().scripts());
+}
+
+// A whole stream over the network that reached its end is over, as before.
+TEST_F(MpvLiveStreamTest, AWholeStreamThatReachedItsEndIsNotOpenedAgain) {
+  testing_support::HttpFileServer files(ZELVO_TEST_MEDIA_DIR);
+  player = makePlayer(window);
+  player->setReconnectSchedule(kQuick);
+  player->initialize();
+  player->openUrl(files.url("clip.mkv").c_str());
+  ASSERT_TRUE(recorder().waitFor("StateChange('playing', '2');"));
+  recorder().clear();
+  ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kStopped); }, 60s)) << "the clip did not end";
+  pumpFor(1500ms);
+  EXPECT_EQ(countOf(recorder().scripts(), kLoaded), 0u) << ::testing::PrintToString(recorder().scripts());
+  EXPECT_EQ(player->getState(), kStateStopped);
 }
 
 }  // namespace

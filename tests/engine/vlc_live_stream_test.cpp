@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/support/hls_server_process.h"
+#include "tests/support/http_file_server.h"
 #include "tests/support/main_context.h"
 #include "vlc_engine_fixture.h"
 
@@ -149,6 +150,21 @@ TEST_F(VlcLiveStreamTest, AStreamThatNeverPlayedIsNotOpenedAgain) {
   server.revive();
   pumpFor(1500ms);
   EXPECT_EQ(countOf(sent(), kPlaying), 0u) << ::testing::PrintToString(sent());
+}
+
+// A whole stream over the network that reached its end is over, as before.
+TEST_F(VlcLiveStreamTest, AWholeStreamThatReachedItsEndIsNotOpenedAgain) {
+  testing_support::HttpFileServer files(ZELVO_TEST_MEDIA_DIR);
+  player = makePlayer(window);
+  player->setReconnectSchedule(kQuick);
+  player->initialize();
+  startPlaying(*player, files.url("clip.mkv"));
+  ASSERT_TRUE(pumpUntil([this] { return libvlc_media_player_get_state(player->mediaPlayer) == libvlc_Ended; }, 60s));
+  recorder().clear();
+  pumpFor(1500ms);
+  EXPECT_EQ(libvlc_media_player_get_state(player->mediaPlayer), libvlc_Ended);
+  EXPECT_FALSE(contains(sent(), kBuffering)) << ::testing::PrintToString(sent());
+  EXPECT_EQ(countOf(sent(), kPlaying), 0u);
 }
 
 }  // namespace
