@@ -9,11 +9,9 @@
 #include "player/vlc_retired_players.h"
 
 namespace {
+
 // How long the end of the run waits for libvlc to stop its players.
 constexpr auto kEngineStopWait = std::chrono::seconds(2);
-}  // namespace
-
-namespace {
 
 template <typename Player>
 std::unique_ptr<Player> makePlayer(HWND window, const char16_t* name, ScriptCallback notify) {
