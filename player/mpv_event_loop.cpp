@@ -66,7 +66,8 @@ void MpvEventLoop::reportStopped() {
 // attempts give up.
 bool MpvEventLoop::reopensLostStream(const mpv_event_end_file* end) {
   if (!end) return false;
-  const bool lost = end->reason == MPV_END_FILE_REASON_ERROR || (end->reason == MPV_END_FILE_REASON_EOF && !seekable_);
+  const bool lost = end->reason == MPV_END_FILE_REASON_ERROR ||
+                    (end->reason == MPV_END_FILE_REASON_EOF && !seekable_);
   if (!lost || player_.reconnect().lost(played_) != StreamReconnect::Loss::reopening) return false;
   player_.setStateFromEngine(notify::buffering);
   player_.notifyPage(notify::stateChange(notify::buffering, player_.playerName, "0"));
@@ -166,4 +167,3 @@ void MpvEventLoop::checkResolution() {
   player_.notifyPage(notify::videoResolution(std::to_string(width_), std::to_string(height_),
                                              notify::formatFixed(fps_, 2)));
 }
-

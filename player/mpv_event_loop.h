@@ -41,4 +41,3 @@ class MpvEventLoop {
   bool played_ = false;
   bool seekable_ = true;
 };
-

@@ -79,8 +79,10 @@ void MPVPlayer::initialize() {
   }
   applyStartupOptions();
   bindVideo();
-  if (checkMpv(mpv_initialize(mpvHandle), "mpv_initialize") < 0) throw MpvSetupError("Failed to initialize mpv");
-  render_ = MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
+  if (checkMpv(mpv_initialize(mpvHandle), "mpv_initialize") < 0)
+    throw MpvSetupError("Failed to initialize mpv");
+  render_ =
+      MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
   if (!render_) throw MpvSetupError("Failed to set window handle");
   if (playerName.empty()) startMainPlayerThreads();
   ready = true;
@@ -88,7 +90,8 @@ void MPVPlayer::initialize() {
 
 void MPVPlayer::applyStartupOptions() {
   for (const auto& [name, value] : buildMpvStartupOptions(settings)) {
-    if (checkMpv(mpv_set_option_string(mpvHandle, name.c_str(), value.c_str()), "mpv_set_option_string", name) < 0) {
+    if (checkMpv(mpv_set_option_string(mpvHandle, name.c_str(), value.c_str()),
+                 "mpv_set_option_string", name) < 0) {
       throw MpvSetupError("Failed to set option: " + name);
     }
   }
@@ -96,7 +99,8 @@ void MPVPlayer::applyStartupOptions() {
 
 // mpv draws through the render API into the surface of its own video window.
 void MPVPlayer::bindVideo() {
-  if (checkMpv(mpv_set_option_string(mpvHandle, "vo", "libmpv"), "mpv_set_option_string", "vo") < 0) {
+  if (checkMpv(mpv_set_option_string(mpvHandle, "vo", "libmpv"), "mpv_set_option_string", "vo") <
+      0) {
     throw MpvSetupError("Failed to set window handle");
   }
   engineWindow_ = platform::createVideoWindow(videoWindow, "mpv");
@@ -146,7 +150,8 @@ void MPVPlayer::stop() {
   command("stop");
   // Between two attempts mpv is idle already and says nothing of a stop; the
   // page was told "buffering".
-  if (wasReconnecting && mpvHandle) notifyPage(notify::stateChangeZero(notify::stopped, playerName));
+  if (wasReconnecting && mpvHandle)
+    notifyPage(notify::stateChangeZero(notify::stopped, playerName));
 }
 
 void MPVPlayer::openUrl(const char* url) {
@@ -164,8 +169,8 @@ void MPVPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {
 float MPVPlayer::getFps() {
   double value = 0.0;
   if (mpvHandle) {
-    checkMpv(mpv_get_property(mpvHandle, "fps", MPV_FORMAT_DOUBLE, &value), "mpv_get_property", "fps",
-             EngineFailure::ordinary);
+    checkMpv(mpv_get_property(mpvHandle, "fps", MPV_FORMAT_DOUBLE, &value), "mpv_get_property",
+             "fps", EngineFailure::ordinary);
   }
   return static_cast<float>(value);
 }
@@ -173,8 +178,8 @@ float MPVPlayer::getFps() {
 float MPVPlayer::getBitrate() {
   double value = 0.0;
   if (mpvHandle) {
-    checkMpv(mpv_get_property(mpvHandle, "bitrate", MPV_FORMAT_DOUBLE, &value), "mpv_get_property", "bitrate",
-             EngineFailure::ordinary);
+    checkMpv(mpv_get_property(mpvHandle, "bitrate", MPV_FORMAT_DOUBLE, &value), "mpv_get_property",
+             "bitrate", EngineFailure::ordinary);
   }
   return static_cast<float>(value);
 }
@@ -188,7 +193,8 @@ void MPVPlayer::setScale(HWND window, std::int32_t mode) {
     getVideoSize(&width, &height);
     zoom = fillZoom(window ? window : videoWindow, width, height);
   }
-  checkMpv(mpv_set_property(mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom), "mpv_set_property", "video-zoom");
+  checkMpv(mpv_set_property(mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE, &zoom), "mpv_set_property",
+           "video-zoom");
 }
 
 void MPVPlayer::setMute(bool on) { writeFlag("mute", on); }
@@ -225,7 +231,8 @@ std::int32_t MPVPlayer::getAudioTrack() {
   if (!mpvHandle) return -1;
   const std::int64_t aid = readInt("aid").value_or(-1);
   if (aid < 0) return -1;
-  const std::int32_t position = mpvTrackPosition(tracksOfType("audio"), static_cast<std::int32_t>(aid));
+  const std::int32_t position =
+      mpvTrackPosition(tracksOfType("audio"), static_cast<std::int32_t>(aid));
   return position > 0 ? position : -1;
 }
 
@@ -283,8 +290,8 @@ std::string MPVPlayer::getMediaInfo() {
 std::string MPVPlayer::getVersion() {
   if (!mpvHandle) return kVersionWithoutEngine;
   char* version = nullptr;
-  if (checkMpv(mpv_get_property(mpvHandle, "mpv-version", MPV_FORMAT_STRING, &version), "mpv_get_property",
-               "mpv-version") < 0) {
+  if (checkMpv(mpv_get_property(mpvHandle, "mpv-version", MPV_FORMAT_STRING, &version),
+               "mpv_get_property", "mpv-version") < 0) {
     return {};
   }
   std::string text = version;
@@ -326,8 +333,8 @@ bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int
 
 std::optional<bool> MPVPlayer::readFlag(const char* name) {
   int value = 0;
-  if (!mpvHandle || checkMpv(mpv_get_property(mpvHandle, name, MPV_FORMAT_FLAG, &value), "mpv_get_property", name,
-                             EngineFailure::ordinary) < 0) {
+  if (!mpvHandle || checkMpv(mpv_get_property(mpvHandle, name, MPV_FORMAT_FLAG, &value),
+                             "mpv_get_property", name, EngineFailure::ordinary) < 0) {
     return std::nullopt;
   }
   return value != 0;
@@ -336,25 +343,27 @@ std::optional<bool> MPVPlayer::readFlag(const char* name) {
 std::optional<std::int64_t> MPVPlayer::readInt(const char* name) {
   std::int64_t value = 0;
   // A track property reads as "no" rather than a number when none is chosen.
-  if (!mpvHandle || checkMpv(mpv_get_property(mpvHandle, name, MPV_FORMAT_INT64, &value), "mpv_get_property", name,
-                             EngineFailure::ordinary) < 0) {
+  if (!mpvHandle || checkMpv(mpv_get_property(mpvHandle, name, MPV_FORMAT_INT64, &value),
+                             "mpv_get_property", name, EngineFailure::ordinary) < 0) {
     return std::nullopt;
   }
   return value;
 }
 
 bool MPVPlayer::readTrackList(mpv_node& list) {
-  return checkMpv(mpv_get_property(mpvHandle, "track-list", MPV_FORMAT_NODE, &list), "mpv_get_property",
-                  "track-list") >= 0;
+  return checkMpv(mpv_get_property(mpvHandle, "track-list", MPV_FORMAT_NODE, &list),
+                  "mpv_get_property", "track-list") >= 0;
 }
 
 void MPVPlayer::writeInt(const char* name, std::int64_t value) {
-  if (mpvHandle) checkMpv(mpv_set_property(mpvHandle, name, MPV_FORMAT_INT64, &value), "mpv_set_property", name);
+  if (mpvHandle)
+    checkMpv(mpv_set_property(mpvHandle, name, MPV_FORMAT_INT64, &value), "mpv_set_property", name);
 }
 
 void MPVPlayer::writeFlag(const char* name, bool value) {
   int flag = value ? 1 : 0;
-  if (mpvHandle) checkMpv(mpv_set_property(mpvHandle, name, MPV_FORMAT_FLAG, &flag), "mpv_set_property", name);
+  if (mpvHandle)
+    checkMpv(mpv_set_property(mpvHandle, name, MPV_FORMAT_FLAG, &flag), "mpv_set_property", name);
 }
 
 void MPVPlayer::command(const char* name, const char* argument) {

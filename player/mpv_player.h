@@ -122,5 +122,6 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvRenderThread> render_;
   std::thread eventThread_;
   std::thread bitrateThread_;
-  StreamReconnect reconnect_{[this](const std::string& address) { command("loadfile", address.c_str()); }};
+  StreamReconnect reconnect_{
+      [this](const std::string& address) { command("loadfile", address.c_str()); }};
 };

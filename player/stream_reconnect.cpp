@@ -63,7 +63,8 @@ StreamReconnect::Loss StreamReconnect::lost(bool hadPlayed) {
   if (s.address.empty() || (!hadPlayed && !s.reconnecting)) return Loss::notRecovered;
   // An attempt that fails may say so more than once (an error, then the end).
   if (s.attemptPending) return Loss::reopening;
-  const std::optional<std::chrono::milliseconds> pause = s.policy.nextPause(ReconnectPolicy::Clock::now());
+  const std::optional<std::chrono::milliseconds> pause =
+      s.policy.nextPause(ReconnectPolicy::Clock::now());
   if (!pause) {
     s.reconnecting = false;
     s.address.clear();
@@ -76,8 +77,8 @@ StreamReconnect::Loss StreamReconnect::lost(bool hadPlayed) {
   // g_timeout_add_full is safe from any thread; the main context runs the
   // timeout on the window thread.
   auto* pending = new Pending{state_, generation};
-  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(pause->count()), &StreamReconnect::fire, pending,
-                     [](gpointer data) { delete static_cast<Pending*>(data); });
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(pause->count()), &StreamReconnect::fire,
+                     pending, [](gpointer data) { delete static_cast<Pending*>(data); });
   return Loss::reopening;
 }
 
@@ -89,7 +90,8 @@ int StreamReconnect::fire(void* data) {
   std::string address;
   {
     std::lock_guard lock(state->mutex);
-    if (state->generation != pending->generation || !state->owner || !state->reconnecting) return G_SOURCE_REMOVE;
+    if (state->generation != pending->generation || !state->owner || !state->reconnecting)
+      return G_SOURCE_REMOVE;
     state->attemptPending = false;
     owner = state->owner;
     address = state->address;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::uint32_t kBitrateInterval = 5000;  // milliseconds
-constexpr DWORD kVideoInfoDelay = 200;  // milliseconds
+constexpr DWORD kVideoInfoDelay = 200;            // milliseconds
 
 bool isSubscribed(int type) {
   return type >= libvlc_MediaPlayerMediaChanged && type <= libvlc_MediaPlayerLengthChanged &&
@@ -28,7 +28,8 @@ void VlcPlayer::subscribeEvents(libvlc_media_player_t* source, bool attach) {
   for (int type = libvlc_MediaPlayerMediaChanged; type <= libvlc_MediaPlayerVout; ++type) {
     if (!isSubscribed(type)) continue;
     if (attach) {
-      if (libvlc_event_attach(events, type, &VlcPlayer::onVlcEvent, this) != 0) logVlcFailure("libvlc_event_attach");
+      if (libvlc_event_attach(events, type, &VlcPlayer::onVlcEvent, this) != 0)
+        logVlcFailure("libvlc_event_attach");
     } else {
       libvlc_event_detach(events, type, &VlcPlayer::onVlcEvent, this);
     }
@@ -44,7 +45,8 @@ void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
   if (event->type == libvlc_MediaPlayerPositionChanged) {
     player->lastPosition_ = event->u.media_player_position_changed.new_position;
   }
-  if (event->type == libvlc_MediaPlayerLengthChanged) player->length_ = event->u.media_player_length_changed.new_length;
+  if (event->type == libvlc_MediaPlayerLengthChanged)
+    player->length_ = event->u.media_player_length_changed.new_length;
   const float cacheFill =
       event->type == libvlc_MediaPlayerBuffering ? event->u.media_player_buffering.new_cache : 0.0f;
   player->handleEvent(source, event->type, cacheFill);
@@ -92,7 +94,8 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
   }
   // While a lost stream is being opened again, its attempts' own opening and
   // stop are part of the buffering the page was told of.
-  if ((word == notify::opening || word == notify::stopped) && reconnect_.reconnecting()) word = notify::buffering;
+  if ((word == notify::opening || word == notify::stopped) && reconnect_.reconnecting())
+    word = notify::buffering;
 
   if (word == current && word != notify::buffering) return;
   setStateText(word);
@@ -110,8 +113,10 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
 // the page has not stopped or replaced it, it is opened again after a pause
 // and the page hears "buffering"; once the attempts give up, "stopped". A
 // stream that reached its end changes nothing, as before.
-std::u16string VlcPlayer::wordAfterEnd(bool error, const std::u16string& word, std::string& detail) {
-  constexpr float kNearTheEnd = 0.9f;  // the last position libvlc reports before a whole stream's end
+std::u16string VlcPlayer::wordAfterEnd(bool error, const std::u16string& word,
+                                       std::string& detail) {
+  constexpr float kNearTheEnd =
+      0.9f;  // the last position libvlc reports before a whole stream's end
   const bool atItsEnd = length_ > 0 && lastPosition_ >= kNearTheEnd;
   if (!error && atItsEnd) return word;
   switch (reconnect_.lost(played_)) {
@@ -148,7 +153,8 @@ void VlcPlayer::reportVideoInfo(libvlc_media_player_t* source) {
   unsigned height = 0;
   float rate = 0.0f;
   if (source) {
-    if (checkVlc(libvlc_video_get_size(source, 0, &width, &height), "libvlc_video_get_size", EngineFailure::ordinary) != 0) {
+    if (checkVlc(libvlc_video_get_size(source, 0, &width, &height), "libvlc_video_get_size",
+                 EngineFailure::ordinary) != 0) {
       width = height = 0;
     }
 #pragma GCC diagnostic push

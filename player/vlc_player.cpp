@@ -27,14 +27,14 @@ void keepForProcessLifetime(libvlc_instance_t* instance) {
 // libvlc crashes on a location without a scheme, so a plain file path is
 // opened as a path.
 libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
-  if (std::strstr(url, "://")) return checkVlc(libvlc_media_new_location(instance, url), "libvlc_media_new_location");
+  if (std::strstr(url, "://"))
+    return checkVlc(libvlc_media_new_location(instance, url), "libvlc_media_new_location");
   return checkVlc(libvlc_media_new_path(instance, url), "libvlc_media_new_path");
 }
 
 }  // namespace
 
-VlcPlayer::VlcPlayer(HWND window, std::u16string name)
-    : Player_WebWiew(window, std::move(name)) {
+VlcPlayer::VlcPlayer(HWND window, std::u16string name) : Player_WebWiew(window, std::move(name)) {
   settings.options = playerName.empty() ? kVlcMainPlayerOptions : kVlcPipPlayerOptions;
 }
 
@@ -115,18 +115,22 @@ bool VlcPlayer::hasInput() {
 
 void VlcPlayer::retire() {
   libvlc_media_player_t* retired = mediaPlayer;
-  retirements_.retire(retired, std::move(videoOutput_), [this, retired] { subscribeEvents(retired, false); });
+  retirements_.retire(retired, std::move(videoOutput_),
+                      [this, retired] { subscribeEvents(retired, false); });
 }
 
 void VlcPlayer::replaceMediaPlayer() {
-  const int volume = checkVlc(libvlc_audio_get_volume(mediaPlayer), "libvlc_audio_get_volume", EngineFailure::ordinary);
-  const int mute = checkVlc(libvlc_audio_get_mute(mediaPlayer), "libvlc_audio_get_mute", EngineFailure::ordinary);
+  const int volume = checkVlc(libvlc_audio_get_volume(mediaPlayer), "libvlc_audio_get_volume",
+                              EngineFailure::ordinary);
+  const int mute = checkVlc(libvlc_audio_get_mute(mediaPlayer), "libvlc_audio_get_mute",
+                            EngineFailure::ordinary);
   eventSource_ = nullptr;
   media = nullptr;
   retire();
   startMediaPlayer();
   if (!mediaPlayer) return;
-  if (volume >= 0) checkVlc(libvlc_audio_set_volume(mediaPlayer, volume), "libvlc_audio_set_volume");
+  if (volume >= 0)
+    checkVlc(libvlc_audio_set_volume(mediaPlayer, volume), "libvlc_audio_set_volume");
   if (mute >= 0) libvlc_audio_set_mute(mediaPlayer, mute);
 }
 
@@ -246,7 +250,8 @@ void VlcPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {
   if (!mediaPlayer) return;
   unsigned w = 0;
   unsigned h = 0;
-  if (checkVlc(libvlc_video_get_size(mediaPlayer, 0, &w, &h), "libvlc_video_get_size", EngineFailure::ordinary) != 0) {
+  if (checkVlc(libvlc_video_get_size(mediaPlayer, 0, &w, &h), "libvlc_video_get_size",
+               EngineFailure::ordinary) != 0) {
     return;
   }
   *width = w;
@@ -297,26 +302,28 @@ void VlcPlayer::setMute(bool on) {
 }
 
 void VlcPlayer::setVolume(std::int32_t volume) {
-  if (mediaPlayer) checkVlc(libvlc_audio_set_volume(mediaPlayer, volume), "libvlc_audio_set_volume");
+  if (mediaPlayer)
+    checkVlc(libvlc_audio_set_volume(mediaPlayer, volume), "libvlc_audio_set_volume");
 }
 
 std::int32_t VlcPlayer::getVolume() {
   if (!mediaPlayer) return 0;
-  const int volume = checkVlc(libvlc_audio_get_volume(mediaPlayer), "libvlc_audio_get_volume", EngineFailure::ordinary);
+  const int volume = checkVlc(libvlc_audio_get_volume(mediaPlayer), "libvlc_audio_get_volume",
+                              EngineFailure::ordinary);
   return volume < 0 ? 0 : volume;
 }
 
 std::int32_t VlcPlayer::getDuration() {
   libvlc_media_t* current = media;
   if (!current) return 0;
-  return static_cast<std::int32_t>(
-      checkVlc(libvlc_media_get_duration(current), "libvlc_media_get_duration", EngineFailure::ordinary));
+  return static_cast<std::int32_t>(checkVlc(libvlc_media_get_duration(current),
+                                            "libvlc_media_get_duration", EngineFailure::ordinary));
 }
 
 std::int32_t VlcPlayer::getTime() {
   if (!mediaPlayer) return 0;
-  const libvlc_time_t time =
-      checkVlc(libvlc_media_player_get_time(mediaPlayer), "libvlc_media_player_get_time", EngineFailure::ordinary);
+  const libvlc_time_t time = checkVlc(libvlc_media_player_get_time(mediaPlayer),
+                                      "libvlc_media_player_get_time", EngineFailure::ordinary);
   return time < 0 ? 0 : static_cast<std::int32_t>(time);
 }
 

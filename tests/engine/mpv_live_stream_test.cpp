@@ -36,7 +36,8 @@ bool showsBlue(const VideoSurface& surface) {
   bool blue = false;
   surface.readLatestFrame([&](const VideoSurface::FrameInfo& info, const std::uint8_t* pixels) {
     if (!pixels || info.width <= 0 || info.height <= 0) return;
-    const std::uint8_t* pixel = pixels + info.stride * static_cast<std::size_t>(info.height / 10) + 4 * (info.width / 2);
+    const std::uint8_t* pixel =
+        pixels + info.stride * static_cast<std::size_t>(info.height / 10) + 4 * (info.width / 2);
     blue = pixel[0] > 150 && pixel[2] < 100;  // B, G, R, X
   });
   return blue;
@@ -44,9 +45,7 @@ bool showsBlue(const VideoSurface& surface) {
 
 class MpvLiveStreamTest : public MpvEngineTest {
  protected:
-  void TearDown() override {
-    MpvEngineTest::TearDown();
-  }
+  void TearDown() override { MpvEngineTest::TearDown(); }
 
   // The red channel plays; then its server goes away and the page is told "buffering".
   void playThenLoseTheServer(ReconnectSchedule schedule = kQuick) {
@@ -61,7 +60,8 @@ class MpvLiveStreamTest : public MpvEngineTest {
         << "the loss was not reported as buffering";
     // Attempts fail while the server is away; the page hears no "stopped".
     pumpFor(1000ms);
-    ASSERT_FALSE(contains(recorder().scripts(), kStopped)) << ::testing::PrintToString(recorder().scripts());
+    ASSERT_FALSE(contains(recorder().scripts(), kStopped))
+        << ::testing::PrintToString(recorder().scripts());
     ASSERT_EQ(player->stateText(), u"buffering");
     recorder().clear();
   }
@@ -74,16 +74,19 @@ TEST_F(MpvLiveStreamTest, ALostStreamIsOpenedAgainUntilItsServerReturns) {
   EXPECT_EQ(player->getState(), kStatePlaying) << "buffering counts as playing";
 
   server.revive();
-  ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kLoaded); }, 60s)) << "never opened again";
+  ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kLoaded); }, 60s))
+      << "never opened again";
   EXPECT_FALSE(contains(recorder().scripts(), kStopped));
   const auto surface = platform::videoSurfaceOf(player->engineWindow());
   const std::uint64_t shown = surface->latestFrame().serial;
-  EXPECT_TRUE(pumpUntil([&] { return surface->latestFrame().serial > shown + 5; })) << "no picture after the return";
+  EXPECT_TRUE(pumpUntil([&] { return surface->latestFrame().serial > shown + 5; }))
+      << "no picture after the return";
 }
 
 TEST_F(MpvLiveStreamTest, AttemptsGiveUpWithStopped) {
   playThenLoseTheServer({100ms, 200ms, 5000ms});
-  ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kStopped); }, 60s)) << "never gave up";
+  ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kStopped); }, 60s))
+      << "never gave up";
   EXPECT_EQ(player->getState(), kStateStopped);
   // Given up for good: a returning server is not asked again.
   server.revive();
@@ -98,7 +101,8 @@ struct PageCase {
   std::function<void(MPVPlayer&)> check;
 };
 
-class MpvLiveStreamPageTest : public MpvLiveStreamTest, public ::testing::WithParamInterface<PageCase> {};
+class MpvLiveStreamPageTest : public MpvLiveStreamTest,
+                              public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(MpvLiveStreamPageTest, ThePagesCallEndsTheAttemptsAtOnce) {
   const PageCase& c = GetParam();
@@ -111,11 +115,11 @@ TEST_P(MpvLiveStreamPageTest, ThePagesCallEndsTheAttemptsAtOnce) {
 }
 
 const PageCase kPageCases[] = {
-    {"stop",
-     [](MPVPlayer& p, HlsServerProcess&) { p.stop(); },
+    {"stop", [](MPVPlayer& p, HlsServerProcess&) { p.stop(); },
      [](MPVPlayer& p) {
        EXPECT_TRUE(contains(NotificationRecorder::instance().scripts(), kStopped));
-       EXPECT_EQ(countOf(NotificationRecorder::instance().scripts(), kLoaded), 0u) << "opened again after the stop";
+       EXPECT_EQ(countOf(NotificationRecorder::instance().scripts(), kLoaded), 0u)
+           << "opened again after the stop";
        EXPECT_EQ(p.getState(), kStateStopped);
      }},
     {"another_channel",
@@ -124,9 +128,11 @@ const PageCase kPageCases[] = {
        p.openUrl(server.url("blue").c_str());
      },
      [](MPVPlayer& p) {
-       ASSERT_TRUE(pumpUntil([&] { return showsBlue(*platform::videoSurfaceOf(p.engineWindow())); }))
-           << "the new channel does not show";
-       EXPECT_EQ(countOf(NotificationRecorder::instance().scripts(), kLoaded), 1u) << "the lost channel came back";
+       ASSERT_TRUE(pumpUntil([&] {
+         return showsBlue(*platform::videoSurfaceOf(p.engineWindow()));
+       })) << "the new channel does not show";
+       EXPECT_EQ(countOf(NotificationRecorder::instance().scripts(), kLoaded), 1u)
+           << "the lost channel came back";
        EXPECT_TRUE(showsBlue(*platform::videoSurfaceOf(p.engineWindow())));
      }},
 };
@@ -162,9 +168,11 @@ TEST_F(MpvLiveStreamTest, AWholeStreamThatReachedItsEndIsNotOpenedAgain) {
   player->openUrl(files.url("clip.mkv").c_str());
   ASSERT_TRUE(recorder().waitFor("StateChange('playing', '2');"));
   recorder().clear();
-  ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kStopped); }, 60s)) << "the clip did not end";
+  ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kStopped); }, 60s))
+      << "the clip did not end";
   pumpFor(1500ms);
-  EXPECT_EQ(countOf(recorder().scripts(), kLoaded), 0u) << ::testing::PrintToString(recorder().scripts());
+  EXPECT_EQ(countOf(recorder().scripts(), kLoaded), 0u)
+      << ::testing::PrintToString(recorder().scripts());
   EXPECT_EQ(player->getState(), kStateStopped);
 }
 

@@ -35,7 +35,8 @@ bool showsBlue(const VideoSurface& surface) {
   bool blue = false;
   surface.readLatestFrame([&](const VideoSurface::FrameInfo& info, const std::uint8_t* pixels) {
     if (!pixels || info.width <= 0 || info.height <= 0) return;
-    const std::uint8_t* pixel = pixels + info.stride * static_cast<std::size_t>(info.height / 10) + 4 * (info.width / 2);
+    const std::uint8_t* pixel =
+        pixels + info.stride * static_cast<std::size_t>(info.height / 10) + 4 * (info.width / 2);
     blue = pixel[0] > 150 && pixel[2] < 100;  // B, G, R, X
   });
   return blue;
@@ -77,7 +78,8 @@ TEST_F(VlcLiveStreamTest, ALostStreamIsOpenedAgainUntilItsServerReturns) {
   EXPECT_EQ(player->getState(), kStatePlaying);
   const auto surface = platform::videoSurfaceOf(player->engineWindow());
   const std::uint64_t shown = surface->latestFrame().serial;
-  EXPECT_TRUE(pumpUntil([&] { return surface->latestFrame().serial > shown + 5; })) << "no picture after the return";
+  EXPECT_TRUE(pumpUntil([&] { return surface->latestFrame().serial > shown + 5; }))
+      << "no picture after the return";
 }
 
 TEST_F(VlcLiveStreamTest, AttemptsGiveUpWithStopped) {
@@ -95,7 +97,8 @@ struct PageCase {
   std::function<void(VlcPlayer&)> check;
 };
 
-class VlcLiveStreamPageTest : public VlcLiveStreamTest, public ::testing::WithParamInterface<PageCase> {};
+class VlcLiveStreamPageTest : public VlcLiveStreamTest,
+                              public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(VlcLiveStreamPageTest, ThePagesCallEndsTheAttemptsAtOnce) {
   const PageCase& c = GetParam();
@@ -107,8 +110,7 @@ TEST_P(VlcLiveStreamPageTest, ThePagesCallEndsTheAttemptsAtOnce) {
 }
 
 const PageCase kPageCases[] = {
-    {"stop",
-     [](VlcPlayer& p, HlsServerProcess&) { p.stop(); },
+    {"stop", [](VlcPlayer& p, HlsServerProcess&) { p.stop(); },
      [](VlcPlayer& p) {
        EXPECT_TRUE(contains(VlcLiveStreamTest::sent(), kStopped));
        EXPECT_EQ(countOf(VlcLiveStreamTest::sent(), kPlaying), 0u) << "opened again after the stop";
@@ -121,12 +123,14 @@ const PageCase kPageCases[] = {
        p.play();
      },
      [](VlcPlayer& p) {
-       ASSERT_TRUE(pumpUntil([&] { return showsBlue(*platform::videoSurfaceOf(p.engineWindow())); }))
-           << "the new channel does not show";
+       ASSERT_TRUE(pumpUntil([&] {
+         return showsBlue(*platform::videoSurfaceOf(p.engineWindow()));
+       })) << "the new channel does not show";
        // The lost channel would come back in a new media, its picture in place of this one.
        pumpFor(2000ms);
        char* mrl = libvlc_media_get_mrl(p.media.load());
-       EXPECT_NE(std::string(mrl ? mrl : "").find("/blue/"), std::string::npos) << "the lost channel came back";
+       EXPECT_NE(std::string(mrl ? mrl : "").find("/blue/"), std::string::npos)
+           << "the lost channel came back";
        libvlc_free(mrl);
        EXPECT_TRUE(showsBlue(*platform::videoSurfaceOf(p.engineWindow())));
      }},
@@ -143,10 +147,13 @@ TEST_F(VlcLiveStreamTest, AStreamThatNeverPlayedIsNotOpenedAgain) {
   server.die();
   player->openUrl(server.url("red").c_str());
   player->play();
-  ASSERT_TRUE(pumpUntil([this] {
-    const libvlc_state_t state = libvlc_media_player_get_state(player->mediaPlayer);
-    return state == libvlc_Error || state == libvlc_Ended;
-  }, 60s)) << "the start did not fail";
+  ASSERT_TRUE(pumpUntil(
+      [this] {
+        const libvlc_state_t state = libvlc_media_player_get_state(player->mediaPlayer);
+        return state == libvlc_Error || state == libvlc_Ended;
+      },
+      60s))
+      << "the start did not fail";
   server.revive();
   pumpFor(1500ms);
   EXPECT_EQ(countOf(sent(), kPlaying), 0u) << ::testing::PrintToString(sent());
@@ -159,7 +166,8 @@ TEST_F(VlcLiveStreamTest, AWholeStreamThatReachedItsEndIsNotOpenedAgain) {
   player->setReconnectSchedule(kQuick);
   player->initialize();
   startPlaying(*player, files.url("clip.mkv"));
-  ASSERT_TRUE(pumpUntil([this] { return libvlc_media_player_get_state(player->mediaPlayer) == libvlc_Ended; }, 60s));
+  ASSERT_TRUE(pumpUntil(
+      [this] { return libvlc_media_player_get_state(player->mediaPlayer) == libvlc_Ended; }, 60s));
   recorder().clear();
   pumpFor(1500ms);
   EXPECT_EQ(libvlc_media_player_get_state(player->mediaPlayer), libvlc_Ended);

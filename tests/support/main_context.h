@@ -9,7 +9,8 @@
 namespace testing_support {
 
 // waitUntil that runs the main context's due work between the checks.
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+bool pumpUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // Runs the main context's work for the given time: for checking that
 // something scheduled does not happen.

@@ -36,7 +36,8 @@ TEST(ReconnectPolicy, PausesDoubleUpToTheLongestThenItGivesUpAfterAFewMinutes) {
   for (const auto& c : cases) {
     ReconnectPolicy policy;
     EXPECT_EQ(pausesUntilGivingUp(policy, Clock::time_point{} + 1h, c.attempt), c.pauses) << c.what;
-    EXPECT_FALSE(policy.nextPause(Clock::time_point{} + 2h).has_value()) << c.what << ": gave up for good";
+    EXPECT_FALSE(policy.nextPause(Clock::time_point{} + 2h).has_value())
+        << c.what << ": gave up for good";
     EXPECT_TRUE(policy.active()) << c.what;
   }
 }
@@ -48,7 +49,8 @@ TEST(ReconnectPolicy, ResetStartsTheScheduleAfresh) {
   ASSERT_EQ(policy.nextPause(start + 1s), 2000ms);
   policy.reset();
   EXPECT_FALSE(policy.active());
-  EXPECT_EQ(policy.nextPause(start + 10s), 1000ms) << "the stream came back: a new loss starts at 1 s";
+  EXPECT_EQ(policy.nextPause(start + 10s), 1000ms)
+      << "the stream came back: a new loss starts at 1 s";
   // Also after giving up.
   while (policy.nextPause(start + 10min)) {
   }
@@ -67,10 +69,14 @@ TEST(NetworkAddress, SchemesOtherThanFile) {
     const char* address;
     bool network;
   } cases[] = {
-      {"http://127.0.0.1:8080/red/index.m3u8", true}, {"HTTPS://tv.example/live", true},
-      {"rtsp://camera/stream", true},                 {"udp://@239.0.0.1:1234", true},
-      {"file:///media/clip.mkv", false},              {"FILE:///media/clip.mkv", false},
-      {"/media/clip.mkv", false},                     {"", false},
+      {"http://127.0.0.1:8080/red/index.m3u8", true},
+      {"HTTPS://tv.example/live", true},
+      {"rtsp://camera/stream", true},
+      {"udp://@239.0.0.1:1234", true},
+      {"file:///media/clip.mkv", false},
+      {"FILE:///media/clip.mkv", false},
+      {"/media/clip.mkv", false},
+      {"", false},
       {"://nothing", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isNetworkAddress(c.address), c.network) << c.address;
