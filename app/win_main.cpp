@@ -69,7 +69,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
   ShellState& s = shell();
   s.mainWindow = window;
   std::u16string engine = loadSettings(window);
-  s.players = std::make_unique<Players>(window, std::move(engine), &postPageScript);
+  // Players hand their notifications to the queue without the pause of
+  // postPageScript: every script queued runs, in order, so the pause guards
+  // nothing, and it held libvlc's own threads (each buffering step) and mpv's
+  // event thread back while a channel starts.
+  s.players = std::make_unique<Players>(window, std::move(engine), &queuePageScript);
   g_debug("start-up: the engine named \"%s\" is active",
           platform::utf16ToUtf8(s.players->activeEngineName()).c_str());
   const int exitCode = showAndRun(window, showCommand);

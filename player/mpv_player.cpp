@@ -43,12 +43,13 @@ std::string MPVPlayer::getName() { return "mpv"; }
 
 void MPVPlayer::release() { shutDown(); }
 
+// Only when the picture has no events of its own (mpv gave no second client).
 void MPVPlayer::videoEnded() {
-  if (render_) render_->clearPicture();
+  if (render_ && !pictureEvents_) render_->clearPicture();
 }
 
 void MPVPlayer::videoStarted() {
-  if (render_) render_->resumePictures();
+  if (render_ && !pictureEvents_) render_->resumePictures();
 }
 
 // Both threads leave libmpv before the core goes: the event thread is woken
@@ -59,6 +60,7 @@ void MPVPlayer::shutDown() {
   if (mpvHandle) mpv_wakeup(mpvHandle);
   if (eventThread_.joinable()) eventThread_.join();
   if (bitrateThread_.joinable()) bitrateThread_.join();
+  pictureEvents_.reset();
   render_.reset();
   if (mpvHandle) mpv_terminate_destroy(mpvHandle);
   mpvHandle = nullptr;
@@ -84,7 +86,10 @@ void MPVPlayer::initialize() {
   render_ =
       MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
   if (!render_) throw MpvSetupError("Failed to set window handle");
-  if (playerName.empty()) startMainPlayerThreads();
+  if (playerName.empty()) {
+    pictureEvents_ = MpvPictureEvents::start(mpvHandle, *render_);
+    startMainPlayerThreads();
+  }
   ready = true;
 }
 

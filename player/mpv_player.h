@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "player/mpv_options.h"
+#include "player/mpv_picture_events.h"
 #include "player/player_webwiew.h"
 #include "player/run_flag.h"
 #include "player/stream_reconnect.h"
@@ -120,6 +121,8 @@ class MPVPlayer : public Player_WebWiew {
   std::atomic<std::int32_t> knownVolume_{kVolumeUnknown};
   std::atomic<bool> stoppedByPage_{false};
   std::unique_ptr<MpvRenderThread> render_;
+  // The main player's picture follows its files here, apart from the event thread.
+  std::unique_ptr<MpvPictureEvents> pictureEvents_;
   std::thread eventThread_;
   std::thread bitrateThread_;
   StreamReconnect reconnect_{
