@@ -1,8 +1,8 @@
 """Runs every benchmark under Xvfb (playback also under a headless Weston)
 and prints one markdown table.
 
-Usage: driver.py BUILD_FOLDER CLIP [--clip-1080 CLIP] [--only host,dispatch,playback,wayland,1080p,idle]
-                 [--json OUT]
+Usage: driver.py BUILD_FOLDER CLIP [--clip-1080 CLIP] [--channels FOLDER]
+                 [--only host,dispatch,playback,wayland,1080p,idle,zapping] [--json OUT]
 
 Figures only: nothing here judges a figure. Each ratio compares two subjects
 measured in this one run, one after the other, each on a display of its own.
@@ -22,6 +22,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
 from weston_session import WestonSession  # noqa: E402
 from x_session import XSession, wait_until  # noqa: E402
 
@@ -573,6 +574,9 @@ def table(facts, figures):
                     f"(the X server's apart) | {fmt(p['cpu_s'], 2)} s ({fmt(p['x_server_cpu_s'], 2)} s) "
                     f"| mpv --vo=x11: {fmt(base['cpu_s'], 2)} s ({fmt(base['x_server_cpu_s'], 2)} s) "
                     f"| {fmt(ratio(p['cpu_s'], base['cpu_s']), 2)} | — |")
+    if figures.get("zapping"):
+        import zapping
+        rows.extend(zapping.table_rows(figures["zapping"]))
     idle = figures.get("idle")
     if idle:
         p, b = idle["program"], idle["plain"]
@@ -592,7 +596,9 @@ def main():
     parser.add_argument("build")
     parser.add_argument("clip")
     parser.add_argument("--clip-1080")
-    parser.add_argument("--only", default="dispatch,host,playback,wayland,1080p,idle")
+    parser.add_argument("--only", default="dispatch,host,playback,wayland,1080p,idle,zapping")
+    parser.add_argument("--channels", help="the live channels' folder (tests/support/hls_server.py make)")
+    parser.add_argument("--zap-rounds", type=int, default=5)
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--calls", type=int, default=5000)
     parser.add_argument("--play-rounds", type=int, default=2)
@@ -651,6 +657,10 @@ def main():
             for key in subjects:
                 play[key] = combine_rounds([r[key] for r in play["rounds"]])
             figures["playback_1080"] = play
+        if "zapping" in only and args.channels:
+            print("zapping...", file=sys.stderr)
+            import zapping
+            figures["zapping"] = zapping.run_zapping(build_out, work, os.path.abspath(args.channels), args.zap_rounds)
         if "idle" in only:
             print("idle...", file=sys.stderr)
             figures["idle"] = {"seconds": args.seconds,

@@ -40,5 +40,11 @@ if [ ! -s "$clip_1080" ]; then
   mv "$clip_1080.tmp.mp4" "$clip_1080"
 fi
 
-python3 bench/driver.py "$build" "$clip" --clip-1080 "$clip_1080" --json "$build/bench-results.json" "$@" \
+# Two live HLS channels at 720p for the zapping rows, served on the loopback interface by the driver.
+channels="$build/bench-media/hls"
+echo "Making the live channels (once)..." >&2
+python3 tests/support/hls_server.py make "$channels" --size 1280x720 --seconds 60
+
+python3 bench/driver.py "$build" "$clip" --clip-1080 "$clip_1080" --channels "$channels" \
+  --json "$build/bench-results.json" "$@" \
   | tee "$build/bench-table.md"

@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   ffmpeg xvfb xauth imagemagick xdotool python3
   openbox wmctrl x11-utils
-  mpv tesseract-ocr
+  mpv vlc-bin vlc-plugin-video-output tesseract-ocr
   ccache
   weston libwayland-dev wayland-protocols
   dbus dbus-x11 playerctl python3-gi

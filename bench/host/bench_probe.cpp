@@ -356,6 +356,11 @@ std::string answer(std::string_view command) {
   Probe& p = probe();
   auto rest = [&](std::string_view head) { return command.substr(head.size()); };
   if (command == "raw") return kRawReply;
+  if (command == "now") {
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+            .count());
+  }
   if (command.starts_with("dispatch:")) return dispatchToHostObject(rest("dispatch:"));
   if (command.starts_with("begin:")) {
     p.seriesName = std::string(rest("begin:"));

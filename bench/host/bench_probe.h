@@ -7,6 +7,9 @@
 // Commands (answered with "ok" unless said otherwise):
 //   raw                  answered at once with a reply the size of getVolume's:
 //                        the channel with no dispatch behind it
+//   now                  answered with the monotonic clock in nanoseconds (the
+//                        clock of Python's time.monotonic), to time page calls
+//                        against what the benchmark sees on the screen
 //   dispatch:JSON        a request of the page's proxy served by nodeJs through
 //                        serveRequest, answered by us: dispatch without the
 //                        channel's checks and without the proxy's own steps
