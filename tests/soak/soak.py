@@ -1,7 +1,7 @@
 """The soak run: the real program under Xvfb cycles through the soak page
 (engine switch, open, play, pause, stop; picture in picture on every tenth
 cycle) and this script reports crashes, lost notifications and resident
-memory at cycle 50 and at the end.
+memory at cycle 1, every 50 cycles and at the end.
 
 usage: soak.py PROGRAM MEDIA_DIR [CYCLES]"""
 import json
@@ -67,7 +67,7 @@ def main():
                     last = json.load(f)["cycle"]
             except (OSError, ValueError):
                 pass
-            for mark in (1, 50, cycles):
+            for mark in sorted({1, *range(50, cycles, 50), cycles}):
                 if last >= mark and mark not in samples:
                     samples[mark] = memory(run.process.pid)
                     print(f"cycle {last}: program {samples[mark][0]:.0f} MB, with browser {samples[mark][1]:.0f} MB",
