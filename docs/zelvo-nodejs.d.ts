@@ -880,6 +880,11 @@ interface ZelvoNotifications {
    * - VLC (both players): each change of state with `''`, that is `opening`, `playing`, `plaused` and
    * `stopped`; `('buffering', '<percent>')` while it buffers, repeated with `''` for other events
    * during buffering. The end of a stream and errors send nothing: watch `isPlaying`.
+   * - mpv's main player and both VLC players, when a live stream that played is lost (its server went
+   * away): the player opens the same address again after pauses of 1, 2, 4 … 30 s, for up to three
+   * minutes, and reports `('buffering', '0')` at once, then the attempts' own buffering; the states of
+   * a start when the stream is back; `stopped` once it gives up. `stop` or another address ends the
+   * attempts at once.
    *
    * @param stateAndPlayer the state, `opening` (VLC only), `buffering`, `playing`, `plaused` (paused, so
    *   spelled) or `stopped`, directly followed by the player: nothing for the main area, `_pip` for
