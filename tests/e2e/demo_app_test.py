@@ -116,11 +116,14 @@ class DemoAppTest(unittest.TestCase):
         # counts once it is there at the size the settings file gave it.
         wait_until(self.window_at_its_size, "the main window at its size", timeout=60)
 
+    def output_tail(self):
+        self.log.flush()
+        self.log.seek(0)
+        return "\n".join(self.log.read().splitlines()[-30:])
+
     def still_running(self):
         if self.program.poll() is not None:
-            self.log.seek(0)
-            tail = "\n".join(self.log.read().splitlines()[-30:])
-            raise AssertionError(f"the program ended with {self.program.returncode}:\n{tail}")
+            raise AssertionError(f"the program ended with {self.program.returncode}:\n{self.output_tail()}")
 
     def window_at_its_size(self):
         self.still_running()
@@ -221,7 +224,9 @@ class DemoAppTest(unittest.TestCase):
             wait_until(lambda: self.main_state() == "Playing" and self.picture_size_shown(),
                        'the page showing "Playing" and the clip\'s 960 x 540 picture', timeout=90)
         except AssertionError as error:
-            raise AssertionError(f"{error}; the top bar reads: {self.text(TOP_BAR)!r}") from None
+            raise AssertionError(f"{error}; the top bar reads: {self.text(TOP_BAR)!r}; the whole window: "
+                                 f"{self.text((0, 0, WIDTH, HEIGHT))!r}; the program's output ends:\n"
+                                 f"{self.output_tail()}") from None
 
         wait_until(lambda: self.changing(OPEN_VIDEO, "open"), "moving video where the page is transparent",
                    timeout=30)
