@@ -64,6 +64,18 @@ gboolean onInspectorAttach(WebKitWebInspector* inspector, gpointer) {
   return FALSE;
 }
 
+// Nothing of the page is left on the screen once its process has gone, and
+// nothing brings it back: say so where users and developers look.
+void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                            gpointer) {
+  const char* why = "the program ended it";
+  if (reason == WEBKIT_WEB_PROCESS_CRASHED) why = "it crashed";
+  if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) why = "it exceeded its memory limit";
+  const gchar* uri = webkit_web_view_get_uri(view);
+  g_warning("the page's web process ended (%s); the page %s is gone from the window", why,
+            uri ? uri : "(none)");
+}
+
 // Before WebKit's own handling, so that a browser key never reaches the page.
 gboolean onKeyPress(WebKitWebView*, GdkEventKey* event, gpointer data) {
   return static_cast<WebView*>(data)->keyPressed(event->keyval, event->state) ? TRUE : FALSE;
@@ -78,6 +90,7 @@ void connectViewSignals(WebKitWebView* view, WebView* target) {
   g_signal_connect(view, "create", G_CALLBACK(onCreate), target);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), target);
   g_signal_connect(view, "key-press-event", G_CALLBACK(onKeyPress), target);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), target);
   g_signal_connect(webkit_web_view_get_inspector(view), "attach", G_CALLBACK(onInspectorAttach),
                    target);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
