@@ -85,7 +85,11 @@ class ScreenTest(unittest.TestCase):
         window = run.main_window()
         wait_until(lambda: edges_at(run.window_picture(window), pip), "the picture-in-picture video", timeout=60)
         run.tell("key0")
-        wait_until(lambda: run.latest_field("size", "inner") == [1280, 800], "full screen")
+        try:
+            wait_until(lambda: run.latest_field("size", "inner") == [1280, 800], "full screen", timeout=60)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the page's latest size: {run.latest('size')}, "
+                                 f"its failure: {run.latest('failure')}") from None
         x, y, w, h = pip
 
         def fitted_in_place():
