@@ -144,13 +144,17 @@ void MPVPlayer::pause() { writeFlag("pause", true); }
 void MPVPlayer::togglePause() { command("cycle", "pause"); }
 
 void MPVPlayer::setStateFromEngine(std::u16string_view word) {
+  std::lock_guard lock(stopGuard_);
   if (stoppedByPage_ && word != notify::stopped) return;
   setStateText(word);
 }
 
 void MPVPlayer::stop() {
-  stoppedByPage_ = true;
-  setStateText(notify::stopped);
+  {
+    std::lock_guard lock(stopGuard_);
+    stoppedByPage_ = true;
+    setStateText(notify::stopped);
+  }
   const bool wasReconnecting = reconnect_.cancel();
   command("stop");
   // Between two attempts mpv is idle already and says nothing of a stop; the
@@ -160,7 +164,10 @@ void MPVPlayer::stop() {
 }
 
 void MPVPlayer::openUrl(const char* url) {
-  stoppedByPage_ = false;
+  {
+    std::lock_guard lock(stopGuard_);
+    stoppedByPage_ = false;
+  }
   reconnect_.opened(url ? url : "");
   command("loadfile", url);
   if (mpvHandle) setStateText(notify::buffering);

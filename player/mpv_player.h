@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -119,7 +120,11 @@ class MPVPlayer : public Player_WebWiew {
   // the next write: the page asks for it often and a read waits on mpv's core.
   static constexpr std::int32_t kVolumeUnknown = -1;
   std::atomic<std::int32_t> knownVolume_{kVolumeUnknown};
-  std::atomic<bool> stoppedByPage_{false};
+  // The page's stop and the engine's state words: checked and written under
+  // one lock, so that a word the event thread had already decided on cannot
+  // land after the stop.
+  std::mutex stopGuard_;
+  bool stoppedByPage_ = false;
   std::unique_ptr<MpvRenderThread> render_;
   // The main player's picture follows its files here, apart from the event thread.
   std::unique_ptr<MpvPictureEvents> pictureEvents_;
