@@ -90,6 +90,15 @@ class ScreenSampler:
         self.x11.XCloseDisplay(self.display)
 
 
+def zap_on(display, command, rounds, origin=(0, 0)):
+    """zap with a sampler of the display, closed afterwards."""
+    sampler = ScreenSampler(display, origin)
+    try:
+        return zap(sampler, command, rounds)
+    finally:
+        sampler.close()
+
+
 def zap(sampler, command, rounds):
     """Rounds of: open the red channel in a stopped player, switch to the blue one while red plays, stop.
     command(action, channel) makes the call and returns the monotonic time at which it was made."""
@@ -118,7 +127,6 @@ def zap_program(build_out, work, server, engine, rounds):
         subject.settings(f"0 0 {w} {h} {'MPV' if engine == 1 else 'VLC'}")
         subject.start([program], {"ZELVO_BENCH_RESULTS": os.path.join(subject.results, "host.json")})
         driver.wait_for_file(os.path.join(subject.results, "ready.json"), f"the zapping page ({name})", 90, subject)
-        sampler = ScreenSampler(subject.x.display)
         sequence = [0]
 
         # The page answers after its call returned; the screen is watched from then on, which can only
@@ -131,10 +139,7 @@ def zap_program(build_out, work, server, engine, rounds):
             driver.wait_for_file(ack, "the page's call", 30, subject)
             with open(ack) as f:
                 return int(json.load(f)["at"]) / 1e9
-        try:
-            return zap(sampler, command, rounds)
-        finally:
-            sampler.close()
+        return zap_on(subject.x.display, command, rounds)
     finally:
         subject.stop()
 
@@ -150,17 +155,13 @@ def zap_mpv_player(work, server, rounds):
                        "--no-osc"])
         wait_until(lambda: os.path.exists(path), "mpv's socket", timeout=60)
         connection.connect(path)
-        sampler = ScreenSampler(subject.x.display)
 
         def command(action, channel):
             request = ["loadfile", server.url(channel)] if action == "open" else ["stop"]
             made = time.monotonic()
             connection.sendall((json.dumps({"command": request}) + "\n").encode())
             return made
-        try:
-            return zap(sampler, command, rounds)
-        finally:
-            sampler.close()
+        return zap_on(subject.x.display, command, rounds)
     finally:
         connection.close()
         subject.stop()
@@ -183,7 +184,7 @@ def zap_cvlc(work, server, rounds):
                                            text=True)
         # The window manager centres VLC's window, made when a picture first comes.
         w, h = driver.VIDEO_SIZE
-        sampler = ScreenSampler(subject.x.display, ((driver.SCREEN[0] - w) // 2, (driver.SCREEN[1] - h) // 2))
+        centre = ((driver.SCREEN[0] - w) // 2, (driver.SCREEN[1] - h) // 2)
 
         def command(action, channel):
             line = f"add {server.url(channel)}\n" if action == "open" else "stop\n"
@@ -191,10 +192,7 @@ def zap_cvlc(work, server, rounds):
             subject.process.stdin.write(line)
             subject.process.stdin.flush()
             return made
-        try:
-            return zap(sampler, command, rounds)
-        finally:
-            sampler.close()
+        return zap_on(subject.x.display, command, rounds, centre)
     finally:
         subject.stop()
 

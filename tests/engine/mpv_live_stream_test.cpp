@@ -8,6 +8,7 @@
 
 #include "mpv_engine_fixture.h"
 #include "platform/video/video_surface.h"
+#include "live_stream_checks.h"
 #include "tests/support/hls_server_process.h"
 #include "tests/support/http_file_server.h"
 #include "tests/support/main_context.h"
@@ -24,24 +25,9 @@ const std::string kBuffering = "StateChange('buffering', '0');";
 const std::string kStopped = "StateChange('stopped',0);";
 const std::string kLoaded = "StateChange('playing',0);";
 
-// Short pauses, so that several attempts fit in a test.
-constexpr ReconnectSchedule kQuick{200ms, 400ms, 60000ms};
-
-std::size_t countOf(const std::vector<std::string>& all, const std::string& text) {
-  return static_cast<std::size_t>(std::count(all.begin(), all.end(), text));
-}
-
-// Whether the latest frame's top rows show the blue channel's band.
-bool showsBlue(const VideoSurface& surface) {
-  bool blue = false;
-  surface.readLatestFrame([&](const VideoSurface::FrameInfo& info, const std::uint8_t* pixels) {
-    if (!pixels || info.width <= 0 || info.height <= 0) return;
-    const std::uint8_t* pixel =
-        pixels + info.stride * static_cast<std::size_t>(info.height / 10) + 4 * (info.width / 2);
-    blue = pixel[0] > 150 && pixel[2] < 100;  // B, G, R, X
-  });
-  return blue;
-}
+using live_stream_checks::countOf;
+using live_stream_checks::kQuick;
+using live_stream_checks::showsBlue;
 
 class MpvLiveStreamTest : public MpvEngineTest {
  protected:
