@@ -194,12 +194,13 @@ class Subject:
         with open(os.path.join(self.app, "web", "config.js"), "w") as f:
             f.write("window.ZELVO_BENCH = %s;\n" % json.dumps(values))
 
-    def start(self, command, extra_env=None):
+    def start(self, command, extra_env=None, stdin=None):
+        """stdin=subprocess.PIPE gives the program a text pipe to take commands on (self.process.stdin)."""
         self.x = (WestonSession(*self.screen) if self.wayland else XSession(*self.screen)).__enter__()
         env = dict(self.x.env, HOME=self.home, XDG_DATA_HOME=self.home, **(extra_env or {}))
         self.log = open(os.path.join(self.root, "output.log"), "w")
-        self.process = subprocess.Popen(command, env=env, cwd=self.root, stdout=self.log, stderr=subprocess.STDOUT,
-                                        start_new_session=True)
+        self.process = subprocess.Popen(command, env=env, cwd=self.root, stdin=stdin, stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True, text=True)
         return self
 
     def alive(self):

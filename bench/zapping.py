@@ -19,7 +19,7 @@ import time
 
 import driver
 from hls_server import HlsServer
-from x_session import XSession, wait_until
+from x_session import wait_until
 
 
 class XImage(ctypes.Structure):
@@ -176,12 +176,7 @@ def zap_cvlc(work, server, rounds):
             for folder in (subject.root, subject.home):
                 os.chmod(folder, 0o777)
             command_line = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + command_line
-        subject.x = XSession(*driver.SCREEN).__enter__()
-        env = dict(subject.x.env, HOME=subject.home, XDG_DATA_HOME=subject.home)
-        subject.log = open(os.path.join(subject.root, "output.log"), "w")
-        subject.process = subprocess.Popen(command_line, env=env, cwd=subject.root, stdin=subprocess.PIPE,
-                                           stdout=subject.log, stderr=subprocess.STDOUT, start_new_session=True,
-                                           text=True)
+        subject.start(command_line, stdin=subprocess.PIPE)
         # The window manager centres VLC's window, made when a picture first comes.
         w, h = driver.VIDEO_SIZE
         centre = ((driver.SCREEN[0] - w) // 2, (driver.SCREEN[1] - h) // 2)
