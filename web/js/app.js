@@ -1,5 +1,6 @@
 // Starts the page: sets the engine up the way the settings say, then lets
-// the program's reports in, loads the channels and, if wanted, starts one.
+// the program's reports in, loads the channels (the playlist opened last, or
+// the demo's) and, if wanted, starts the channel that played last.
 (function () {
   'use strict';
 
@@ -22,12 +23,19 @@
   function autoplay(channels) {
     const prefs = Zelvo.prefs.get();
     if (!prefs.autoplay || channels.length === 0) return;
-    const remembered = channels.find((channel) => channel.url === prefs.lastChannel);
+    if (Zelvo.playlist.opened()) {
+      // The user's own list: only the channel watched last, never one picked for them.
+      const last = Zelvo.playlist.rememberedChannel();
+      const remembered = last ? channels.find((channel) => channel.shown === last) : null;
+      if (remembered) Zelvo.playback.open(remembered);
+      return;
+    }
+    const remembered = channels.find((channel) => channel.shown === prefs.lastChannel);
     Zelvo.playback.open(remembered || channels[0]);
   }
 
   function start() {
-    for (const part of ['notices', 'panels', 'statusBar', 'channels', 'playback', 'videoLayout', 'playerPanel', 'tracks', 'pip', 'statsPanel', 'settingsPanel', 'about', 'keys']) {
+    for (const part of ['notices', 'panels', 'statusBar', 'channels', 'playlist', 'playback', 'videoLayout', 'playerPanel', 'tracks', 'pip', 'statsPanel', 'settingsPanel', 'about', 'keys']) {
       Zelvo[part].init();
     }
     if (!host.available) {
@@ -35,7 +43,7 @@
       Zelvo.show(Zelvo.$('no-host'), true);
       window.ZelvoNotify.listen(() => {});
       Zelvo.events.emit('playback', Zelvo.playback.snapshot());
-      Zelvo.channels.load();
+      Zelvo.playlist.start();
       return;
     }
     startEngine();
@@ -47,7 +55,7 @@
       if (first) autoplay(channels);
       first = false;
     });
-    Zelvo.channels.load();
+    Zelvo.playlist.start();
   }
 
   start();

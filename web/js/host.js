@@ -16,6 +16,8 @@
  * @typedef {object} ZelvoDemoHost
  * @property {boolean} available whether the page runs inside the program
  * @property {<M extends ZelvoNodeJsMethodName>(name: M, ...args: Parameters<ZelvoNodeJs[M]>) => HostResult<ReturnType<ZelvoNodeJs[M]>>} call
+ * @property {<M extends ZelvoNodeJsMethodName>(name: M, ...args: Parameters<ZelvoNodeJs[M]>) => HostResult<ReturnType<ZelvoNodeJs[M]>>} quietCall
+ *   as call, for a failure the caller tells the user about in its own words
  * @property {<M extends ZelvoNodeJsMethodName, F>(name: M, fallback: F, ...args: Parameters<ZelvoNodeJs[M]>) => ReturnType<ZelvoNodeJs[M]> | F} value
  *   the call's value, or the fallback when it failed
  * @property {() => 'mpv' | 'vlc' | null} engine the engine this page chose
@@ -47,17 +49,22 @@
   /** @type {'mpv' | 'vlc' | null} */
   let engine = null;
 
-  /** @type {ZelvoDemoHost['call']} */
-  function call(name, ...args) {
+  /** @type {ZelvoDemoHost['quietCall']} */
+  function quietCall(name, ...args) {
     if (!proxy) return { ok: false, error: 'the Zelvo program is not there' };
     try {
       const method = /** @type {(...values: unknown[]) => any} */ (proxy[name]);
       return { ok: true, value: method(...args) };
     } catch (error) {
-      const message = error instanceof Error ? error.message : String(error);
-      Zelvo.events.emit('host-error', { method: name, message: message });
-      return { ok: false, error: message };
+      return { ok: false, error: error instanceof Error ? error.message : String(error) };
     }
+  }
+
+  /** @type {ZelvoDemoHost['call']} */
+  function call(name, ...args) {
+    const result = quietCall(name, ...args);
+    if (!result.ok && proxy) Zelvo.events.emit('host-error', { method: name, message: result.error });
+    return result;
   }
 
   /** @type {ZelvoDemoHost['value']} */
@@ -73,6 +80,7 @@
   Zelvo.host = {
     available: proxy !== null,
     call: call,
+    quietCall: quietCall,
     value: value,
 
     engine() {

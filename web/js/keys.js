@@ -1,6 +1,8 @@
 // Keyboard: F11 (full screen), F12 (always on top) and Alt (menu bar) belong
 // to the program's window and are passed on to it, since the page has the
-// keyboard focus; the other keys are the page's own shortcuts.
+// keyboard focus; the other keys are the page's own shortcuts, a TV remote's
+// among them (OK, Back, channel up and down). The channel list takes the
+// arrows, Page up and down and OK itself while it has the focus.
 (function () {
   'use strict';
 
@@ -29,11 +31,31 @@
     i: () => Zelvo.panels.toggle('stats-panel'),
     l: () => Zelvo.panels.toggleChannels(),
     e: () => Zelvo.playback.switchEngine(host.engine() === 'mpv' ? 'vlc' : 'mpv'),
-    Escape: () => {
-      Zelvo.events.emit('close-popups');
-      Zelvo.panels.close();
-    },
+    Escape: () => back(),
+    Backspace: () => back(),
+    BrowserBack: () => back(),
+    GoBack: () => back(),
+    // A remote's OK: into the channel list, on the channel playing.
+    Enter: () => Zelvo.channels.focus(),
+    '/': () => Zelvo.channels.focusSearch(),
+    o: () => Zelvo.playlist.open(),
+    // Remotes send channel up and down as these, or as Page up and down.
+    ChannelUp: () => zap(-1),
+    ChannelDown: () => zap(1),
+    PageUp: () => zap(-1),
+    PageDown: () => zap(1),
   };
+
+  function back() {
+    Zelvo.events.emit('close-popups');
+    if (Zelvo.channels.back()) return;
+    Zelvo.panels.close();
+  }
+
+  function zap(step) {
+    const channel = Zelvo.channels.neighbour(step);
+    if (channel) Zelvo.playback.open(channel);
+  }
 
   Zelvo.keys = {
     init() {
@@ -45,6 +67,8 @@
         }
         if (event.ctrlKey || event.altKey || event.metaKey) return;
         if (typing(event.target) && event.key !== 'Escape') return;
+        // A focused button takes its own Enter.
+        if (event.key === 'Enter' && event.target instanceof HTMLElement && event.target.closest('button, select, a')) return;
         const number = /^[1-9]$/.test(event.key) ? Number(event.key) : 0;
         if (number > 0) {
           const channel = Zelvo.channels.list()[number - 1];

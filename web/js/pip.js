@@ -11,6 +11,7 @@
   const SIZES = { small: [320, 180], medium: [432, 243], large: [560, 315] };
   const MARGIN = 16;
   const STRIP = 28;
+  const PIP_MENU_CHANNELS = 25;
 
   let shown = false;
   let channel = null;
@@ -128,7 +129,8 @@
 
   function renderMenu() {
     const prefs = Zelvo.prefs.get();
-    const channels = Zelvo.channels.list();
+    // A provider's list is far too long for a menu: the first of those the channel list shows.
+    const channels = Zelvo.channels.shown(PIP_MENU_CHANNELS);
     const menu = $('pip-menu');
     const rerender = () => renderMenu();
     menu.replaceChildren(

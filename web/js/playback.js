@@ -81,7 +81,7 @@
     state.resolution = null;
     state.bitrate = null;
     Zelvo.channels.markFailed(attempt.channel.url, true);
-    notice('error', '"' + attempt.channel.name + '" could not be played: ' + reason + '. (' + attempt.channel.url + ')');
+    notice('error', '"' + attempt.channel.name + '" could not be played: ' + reason + '. (' + (attempt.channel.shown || attempt.channel.url) + ')');
     changed();
   }
 
@@ -106,7 +106,8 @@
     }
     Zelvo.channels.markFailed(attempt.channel.url, false);
     // Only a channel that played is worth starting with next time.
-    Zelvo.prefs.set({ lastChannel: attempt.channel.url });
+    // The address without its headers: those are the service's secrets.
+    Zelvo.prefs.set({ lastChannel: attempt.channel.shown || attempt.channel.url });
     Zelvo.events.emit('started', attempt.channel);
   }
 
