@@ -1,0 +1,49 @@
+#include "player/stall_policy.h"
+
+bool StallPolicy::moved(const StallSample& sample, bool byPictures) const {
+  if (byPictures) return sample.frames != lastFrames_;
+  return sample.timeMs > lastTimeMs_;
+}
+
+StallVerdict StallPolicy::next(const StallSample& sample) {
+  const bool wasPrimed = primed_;
+  const bool progress = moved(sample, armed_ ? byPictures_ : sample.pictures);
+  primed_ = true;
+  lastFrames_ = sample.frames;
+  lastTimeMs_ = sample.timeMs;
+  if (sample.activity != StallSample::Activity::running) {
+    armed_ = false;
+    stalled_ = false;
+    return StallVerdict::none;
+  }
+  if (!armed_) {
+    if (!wasPrimed || !sample.live || !progress) return StallVerdict::none;
+    armed_ = true;
+    byPictures_ = sample.pictures;
+    since_ = sample.now;
+    return StallVerdict::none;
+  }
+  if (progress) {
+    since_ = sample.now;
+    if (!stalled_) return StallVerdict::none;
+    stalled_ = false;
+    return StallVerdict::moving;
+  }
+  // A reopened stream gets twice the time to show its first picture again.
+  const auto allowed = stalled_ ? 2 * limit_ : limit_;
+  if (sample.now - since_ < allowed) return StallVerdict::none;
+  stalled_ = true;
+  since_ = sample.now;
+  return StallVerdict::stalled;
+}
+
+void StallPolicy::opened() {
+  primed_ = false;
+  armed_ = false;
+  stalled_ = false;
+}
+
+void StallPolicy::reopenedAt(Clock::time_point now) {
+  stalled_ = true;
+  since_ = now;
+}

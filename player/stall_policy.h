@@ -1,0 +1,63 @@
+// Tells a stalled live stream from one that plays, waits or was paused, from
+// samples taken every fraction of a second: a player that says it plays a
+// live stream whose pictures (or, for sound alone, whose time) have not moved
+// for a few seconds is stalled. It is opened again elsewhere; this says when,
+// and when it moves again. Pure: no engine, no clock of its own.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+struct StallSample {
+  using Clock = std::chrono::steady_clock;
+  enum class Activity {
+    stopped,  // nothing to play: stopped, ended, given up, no engine
+    paused,   // the page paused it
+    running,  // playing, or waiting for data while it should play
+  };
+  Activity activity = Activity::stopped;
+  // A stream with no end of its own (a live channel); a VOD or a whole file
+  // that waits for data is not stalled.
+  bool live = false;
+  // Whether the stream's progress is told by its pictures; sound alone is
+  // told by its time.
+  bool pictures = false;
+  std::uint64_t frames = 0;  // pictures shown so far
+  std::int64_t timeMs = 0;   // the engine's playback time
+  Clock::time_point now{};
+};
+
+enum class StallVerdict {
+  none,
+  stalled,  // open it again now (again after each retry interval while it stays stalled)
+  moving,   // a stalled stream moves again
+};
+
+class StallPolicy {
+ public:
+  using Clock = StallSample::Clock;
+
+  explicit StallPolicy(std::chrono::milliseconds limit = std::chrono::seconds(5)) : limit_(limit) {}
+
+  StallVerdict next(const StallSample& sample);
+
+  // The page opened another stream: nothing is watched until it has moved.
+  void opened();
+  // A live stream that moved and should play: what a wake-up opens again.
+  bool watching() const { return armed_; }
+  // A wake-up (resume, network back) opened the stream again: from now on it
+  // is stalled until it moves.
+  void reopenedAt(Clock::time_point now);
+
+ private:
+  bool moved(const StallSample& sample, bool byPictures) const;
+
+  std::chrono::milliseconds limit_;
+  bool primed_ = false;      // lastFrames_ and lastTimeMs_ hold a sample of this stream
+  bool armed_ = false;       // live, running and seen to move
+  bool byPictures_ = false;  // latched when armed: a reopened stream has no pictures for a while
+  bool stalled_ = false;
+  std::uint64_t lastFrames_ = 0;
+  std::int64_t lastTimeMs_ = 0;
+  Clock::time_point since_{};  // the last move, or the last reopen while stalled
+};

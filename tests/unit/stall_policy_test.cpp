@@ -1,0 +1,140 @@
+#include "player/stall_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Activity = StallSample::Activity;
+
+// One sample every 500 ms: what the player says, and whether its pictures
+// (or its time, for sound alone) moved since the last one.
+struct Step {
+  Activity activity;
+  bool moved;
+};
+constexpr Step kPlays{Activity::running, true};
+constexpr Step kFrozen{Activity::running, false};
+constexpr Step kPaused{Activity::paused, false};
+constexpr Step kStopped{Activity::stopped, false};
+
+std::vector<Step> repeat(Step step, int times) { return std::vector<Step>(times, step); }
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The verdicts, one letter a sample: '.' none, 'S' stalled, 'M' moving.
+std::string run(const std::vector<Step>& steps, bool live, bool pictures) {
+  StallPolicy policy(5000ms);
+  StallSample sample;
+  sample.live = live;
+  sample.pictures = pictures;
+  sample.now = StallPolicy::Clock::time_point{} + 1h;
+  std::string verdicts;
+  for (const Step& step : steps) {
+    sample.activity = step.activity;
+    if (step.moved) {
+      ++sample.frames;
+      sample.timeMs += 500;
+    }
+    const StallVerdict verdict = policy.next(sample);
+    verdicts += verdict == StallVerdict::stalled  ? 'S'
+                : verdict == StallVerdict::moving ? 'M'
+                                                  : '.';
+    sample.now += 500ms;
+  }
+  return verdicts;
+}
+
+TEST(StallPolicy, ALiveStreamThatStopsMovingIsStalledAndMovesAgain) {
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    bool live;
+    std::string verdicts;
+  } cases[] = {
+      {"plays on", repeat(kPlays, 20), true, std::string(20, '.')},
+      // 5 s without a new picture after the last one that moved.
+      {"frozen", repeat(kPlays, 3) + repeat(kFrozen, 11), true, "............S."},
+      {"moves after the reopen", repeat(kPlays, 3) + repeat(kFrozen, 10) + repeat(kPlays, 2), true,
+       "............SM."},
+      // While it stays stalled it is opened again, with twice the time for each attempt.
+      {"stays frozen", repeat(kPlays, 2) + repeat(kFrozen, 31), true,
+       std::string(11, '.') + "S" + std::string(19, '.') + "S."},
+      {"paused by the page", repeat(kPlays, 3) + repeat(kPaused, 30), true, std::string(33, '.')},
+      {"stopped", repeat(kPlays, 3) + repeat(kStopped, 30), true, std::string(33, '.')},
+      // A whole file or a VOD that waits for data is no stall.
+      {"not live", repeat(kPlays, 3) + repeat(kFrozen, 30), false, std::string(33, '.')},
+      // Nothing is watched before the stream has moved once: a slow start is no stall.
+      {"never moved", repeat(kFrozen, 30), true, std::string(30, '.')},
+      // A pause ends the stall: after play, it is watched again only once it has moved.
+      {"paused while stalled",
+       repeat(kPlays, 3) + repeat(kFrozen, 10) + repeat(kPaused, 2) + repeat(kFrozen, 20), true,
+       std::string(12, '.') + "S" + std::string(22, '.')},
+      {"short gaps",
+       repeat(kPlays, 2) + repeat(kFrozen, 9) + repeat(kPlays, 2) + repeat(kFrozen, 9), true,
+       std::string(22, '.')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.steps, c.live, true), c.verdicts) << c.what;
+    EXPECT_EQ(run(c.steps, c.live, false), c.verdicts) << c.what << ", sound alone";
+  }
+}
+
+// VLC's frozen picture with a time that goes on: the pictures tell.
+TEST(StallPolicy, PicturesThatStandStillAreAStallWhateverTheTimeSays) {
+  StallPolicy policy(5000ms);
+  StallSample sample{Activity::running, true, true, 1, 0, StallPolicy::Clock::time_point{} + 1h};
+  std::string verdicts;
+  for (int i = 0; i < 14; ++i) {
+    if (i < 3) ++sample.frames;
+    sample.timeMs += 500;
+    const StallVerdict verdict = policy.next(sample);
+    verdicts += verdict == StallVerdict::stalled ? 'S' : '.';
+    sample.now += 500ms;
+  }
+  EXPECT_EQ(verdicts, "............S.");
+}
+
+TEST(StallPolicy, AnotherStreamIsWatchedOnlyOnceItHasMoved) {
+  StallPolicy policy(5000ms);
+  StallSample sample{Activity::running, true, true, 0, 0, StallPolicy::Clock::time_point{} + 1h};
+  for (int i = 0; i < 4; ++i) {
+    ++sample.frames;
+    policy.next(sample);
+    sample.now += 500ms;
+  }
+  ASSERT_TRUE(policy.watching());
+  policy.opened();
+  EXPECT_FALSE(policy.watching());
+  // The new channel takes 20 s to show its first picture: no stall meanwhile.
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(policy.next(sample), StallVerdict::none) << i;
+    sample.now += 500ms;
+  }
+}
+
+TEST(StallPolicy, AWakeUpReopensAWatchedStreamAndWaitsForItToMove) {
+  StallPolicy policy(5000ms);
+  StallSample sample{Activity::running, true, true, 0, 0, StallPolicy::Clock::time_point{} + 1h};
+  for (int i = 0; i < 3; ++i) {
+    ++sample.frames;
+    policy.next(sample);
+    sample.now += 500ms;
+  }
+  policy.reopenedAt(sample.now);
+  // No second reopen before the reopened stream had its time.
+  for (int i = 0; i < 19; ++i) {
+    EXPECT_EQ(policy.next(sample), StallVerdict::none) << i;
+    sample.now += 500ms;
+  }
+  ++sample.frames;
+  EXPECT_EQ(policy.next(sample), StallVerdict::moving);
+}
+
+}  // namespace
