@@ -13,7 +13,9 @@
 #include "player/mpv_bitrate_reporter.h"
 #include "player/mpv_event_loop.h"
 #include "player/mpv_render_thread.h"
+#include "player/mpv_stall_watch.h"
 #include "player/mpv_statistics.h"
+#include "player/mpv_stream_load.h"
 #include "player/mpv_tracks.h"
 #include "player/page_notifications.h"
 
@@ -169,7 +171,8 @@ void MPVPlayer::openUrl(const char* url) {
     stoppedByPage_ = false;
   }
   reconnect_.opened(url ? url : "");
-  command("loadfile", url);
+  if (stallWatch_) stallWatch_->opened();
+  if (url) mpvLoadStream(mpvHandle, url);
   if (mpvHandle) setStateText(notify::buffering);
 }
 

@@ -16,11 +16,13 @@
 
 #include "player/mpv_options.h"
 #include "player/mpv_picture_events.h"
+#include "player/mpv_stream_load.h"
 #include "player/player_webwiew.h"
 #include "player/run_flag.h"
 #include "player/stream_reconnect.h"
 
 class MpvRenderThread;
+class MpvStallWatch;
 
 // Raised by initialize when mpv refuses an option, the video binding or its
 // start; the message is the text shown to the user.
@@ -128,8 +130,9 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvRenderThread> render_;
   // The main player's picture follows its files here, apart from the event thread.
   std::unique_ptr<MpvPictureEvents> pictureEvents_;
+  std::unique_ptr<MpvStallWatch> stallWatch_;
   std::thread eventThread_;
   std::thread bitrateThread_;
   StreamReconnect reconnect_{
-      [this](const std::string& address) { command("loadfile", address.c_str()); }};
+      [this](const std::string& address) { mpvLoadStream(mpvHandle, address); }};
 };

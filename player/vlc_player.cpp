@@ -9,6 +9,7 @@
 #include "platform/window/window_tree.h"
 #include "player/engine_check.h"
 #include "player/page_notifications.h"
+#include "player/vlc_stream_media.h"
 #include "player/vlc_video_output.h"
 
 namespace {
@@ -24,12 +25,10 @@ void keepForProcessLifetime(libvlc_instance_t* instance) {
   instances->push_back(instance);
 }
 
-// libvlc crashes on a location without a scheme, so a plain file path is
-// opened as a path.
+// Every media of the page's address (opened, stopped, opened again) carries
+// its headers.
 libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
-  if (std::strstr(url, "://"))
-    return checkVlc(libvlc_media_new_location(instance, url), "libvlc_media_new_location");
-  return checkVlc(libvlc_media_new_path(instance, url), "libvlc_media_new_path");
+  return newStreamMedia(instance, url);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Opens the page's address in mpv: the address without its header suffix,
+// with the headers as options of that file alone (mpv restores them when the
+// file ends), so that every request of the stream carries them: playlist,
+// segments, keys and redirects followed.
+#pragma once
+
+#include <mpv/client.h>
+
+#include <string_view>
+#include <vector>
+
+#include "player/mpv_options.h"
+#include "player/stream_address.h"
+
+// The per-file options that send address's headers.
+std::vector<MpvOption> mpvHeaderOptions(const StreamAddress& address);
+
+// loadfile of the address the page gave (suffix and all), replacing what
+// plays; the result of mpv_command_node, checked and logged without the
+// address.
+int mpvLoadStream(mpv_handle* core, std::string_view pageAddress);

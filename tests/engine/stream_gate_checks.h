@@ -1,0 +1,49 @@
+// What the tests of both engines against the gate server share: whether a
+// header's value leaked into a log line or a text, and waiting until the
+// gate has let enough requests in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/stream_gate_process.h"
+#include "tests/support/wait_until.h"
+
+namespace stream_gate_checks {
+
+// The values the gate wants, and the suffix's percent-encoded forms of them.
+inline std::vector<std::string> secretTexts() {
+  using namespace testing_support;
+  std::vector<std::string> texts = {kGateAgent, kGateReferer, kGateToken};
+  const std::string suffix = StreamGateProcess::headerSuffix(true);
+  for (std::size_t start = suffix.find('=') + 1; start != 0; start = suffix.find('=', start) + 1) {
+    texts.push_back(suffix.substr(start, suffix.find('&', start) - start));
+  }
+  return texts;
+}
+
+// The first text that holds a header value; empty when none does.
+inline std::string leakIn(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    for (const std::string& secret : secretTexts()) {
+      if (text.find(secret) != std::string::npos) return text;
+    }
+  }
+  return {};
+}
+
+inline std::vector<std::string> messagesOf(const testing_support::LogCapture& log) {
+  std::vector<std::string> messages;
+  for (const auto& line : log.lines()) messages.push_back(line.message);
+  return messages;
+}
+
+// Live playlists are fetched again and again, and each segment once: after
+// a few seconds of play, every one of those requests came through the gate.
+inline bool gateLetIn(testing_support::StreamGateProcess& gate, int answers) {
+  return testing_support::waitUntil([&] { return gate.counts().served >= answers; },
+                                    std::chrono::seconds(60));
+}
+
+}  // namespace stream_gate_checks

@@ -1,0 +1,36 @@
+// A program the tests run beside them (a loopback server, an ffmpeg sender),
+// its standard input and output as pipes of the test's. Ended on destruction:
+// its input is closed, and what has not ended within a few seconds is killed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ChildProcess {
+ public:
+  // Throws std::runtime_error when the program cannot be started.
+  explicit ChildProcess(const std::vector<std::string>& argv);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // One line to its input; false when it takes none.
+  bool writeLine(const std::string& line);
+  // Its next line of output, or "(no answer)" after a minute, "(ended)" at its end.
+  std::string readLine();
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  std::string pending_;
+};
+
+// The folder of the tests' support scripts (hls_server.py and its kin).
+std::string supportScriptFolder();
+
+}  // namespace testing_support
