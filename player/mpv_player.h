@@ -22,7 +22,6 @@
 #include "player/stream_reconnect.h"
 
 class MpvRenderThread;
-class MpvStallWatch;
 
 // Raised by initialize when mpv refuses an option, the video binding or its
 // start; the message is the text shown to the user.
@@ -130,7 +129,6 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvRenderThread> render_;
   // The main player's picture follows its files here, apart from the event thread.
   std::unique_ptr<MpvPictureEvents> pictureEvents_;
-  std::unique_ptr<MpvStallWatch> stallWatch_;
   std::thread eventThread_;
   std::thread bitrateThread_;
   StreamReconnect reconnect_{
