@@ -32,55 +32,9 @@ class HostObjectNodeJs final : public IHostObjectNodeJs, public IDispatch {
   HRESULT Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params,
                  VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
 
-  HRESULT MethodWithParametersAndReturnValue(BSTR stringParameter, INT integerParameter,
-                                             BSTR* stringResult) override;
-  HRESULT presKey(INT keyState, INT keyCode) override;
-  HRESULT setHardwareDecoding(INT on) override;
-  HRESULT setCacheMs(INT milliseconds) override;
-  HRESULT openUrl(BSTR address, BSTR* result) override;
-  HRESULT play() override;
-  HRESULT stop() override;
-  HRESULT pause() override;
-  HRESULT togglePause() override;
-  HRESULT openPipUrl(BSTR address) override;
-  HRESULT showPip() override;
-  HRESULT hidePip() override;
-  HRESULT movePip(INT x, INT y, INT width, INT height) override;
-  HRESULT selectEngine(INT engine) override;
-  HRESULT isPlaying(INT* result) override;
-  HRESULT getVolume(INT* result) override;
-  HRESULT setVolume(INT volume) override;
-  HRESULT getDuration(INT* result) override;
-  HRESULT getTime(INT* result) override;
-  HRESULT setTime(INT position) override;
-  HRESULT getVideoSize(BSTR* result) override;
-  HRESULT setScale(INT mode) override;
-  HRESULT setAudioTrack(INT position) override;
-  HRESULT getAudioTrack(INT* result) override;
-  HRESULT getAudioTrackList(BSTR* result) override;
-  HRESULT setSubtitle(INT position) override;
-  HRESULT getSubtitle(INT* result) override;
-  HRESULT getSubtitleList(BSTR* result) override;
-  HRESULT fitVideo() override;
-  HRESULT moveVideo(INT x, INT y, INT width, INT height) override;
-  HRESULT quitApp() override;
-  HRESULT saveFileDialog(BSTR folder, BSTR extensions, IDispatch* callback) override;
-  HRESULT showFileDialog(BSTR folder, BSTR extensions, IDispatch* callback) override;
-  HRESULT writeFile(BSTR path, BSTR text) override;
-  HRESULT readFile(BSTR path, BSTR* result) override;
-  HRESULT getMacAddress(BSTR* result) override;
-  HRESULT getVersionInfo(BSTR* result) override;
-  HRESULT getOsVersion(BSTR* result) override;
-  HRESULT getStatistics(BSTR* result) override;
-  HRESULT getMediaInfo(BSTR* result) override;
-  HRESULT get_sampleText(BSTR* stringResult) override;
-  HRESULT put_sampleText(BSTR stringValue) override;
-  HRESULT get_sampleIndexedText(INT index, BSTR* stringResult) override;
-  HRESULT put_sampleIndexedText(INT index, BSTR stringValue) override;
-  HRESULT CallCallbackAsynchronously(IDispatch* callbackParameter) override;
-  HRESULT get_sampleDate(DATE* dateResult) override;
-  HRESULT put_sampleDate(DATE dateValue) override;
-  HRESULT setSampleDateToNow() override;
+  // Every method of the page's interface, in the description's order; each
+  // is defined in one of the host_object_*.cpp files.
+  ZELVO_IHOSTOBJECTNODEJS_OVERRIDES
 
   virtual ~HostObjectNodeJs();
 

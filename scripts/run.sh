@@ -4,15 +4,18 @@
 # a minute) in <build>/demo-media; a loopback HTTP server serves that folder
 # for as long as the program runs, so the HTTP and HLS channels go through
 # the network path. ZELVO_BUILD_DIR picks the build folder (default: build).
+# Only what the program needs is built (the program, its type library and the
+# web files), not the tests.
+# Without a display (a server, a container) the program runs on a virtual
+# X display of its own, which comes with the dependencies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZELVO_BUILD_DIR:-build}
 bash scripts/install-deps.sh
-bash scripts/build.sh "$build"
+ZELVO_BUILD_TARGET=zelvo bash scripts/build.sh "$build"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Zelvo opens a window and needs a display: run it from a desktop session," >&2
-  echo "or under a virtual one: xvfb-run -a bash scripts/run.sh" >&2
-  exit 2
+  echo "No display: Zelvo runs on a virtual X display (xvfb-run); stop it with Ctrl+C." >&2
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
 fi
 
 media="$build/demo-media"

@@ -1,8 +1,10 @@
 // zelvo_tlbc: compiles an interface description (.idl) into a type library
-// file, and writes the page's TypeScript declarations and reference from the
-// description and its /// documentation.
+// file, writes the page's TypeScript declarations and reference from the
+// description and its /// documentation, and the C++ interface the program
+// implements.
 //
 // Usage: zelvo_tlbc <input.idl> [<output.tlb>] [--typescript <file.d.ts>] [--reference <file.md>]
+//                   [--cpp-header <file.h>]
 //
 // A fault in the description is reported as "<input>:<line>: error:
 // <message>" with exit status 1, and no output is touched.
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/tlb_compiler/cpp_writer.h"
 #include "bridge/tlb_compiler/doc_checks.h"
 #include "bridge/tlb_compiler/idl_checks.h"
 #include "bridge/tlb_compiler/idl_parser.h"
@@ -23,22 +26,28 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: zelvo_tlbc <input.idl> [<output.tlb>] [--typescript <file.d.ts>] [--reference <file.md>]\n";
+    "usage: zelvo_tlbc <input.idl> [<output.tlb>] [--typescript <file.d.ts>] [--reference <file.md>]"
+    " [--cpp-header <file.h>]\n";
 
 struct Outputs {
   std::string input;
   std::string typeLibrary;
   std::string typeScript;
   std::string reference;
+  std::string cppHeader;
 };
 
 bool parseArguments(int argc, char** argv, Outputs& outputs) {
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--typescript" || argument == "--reference") {
+    std::string* named = argument == "--typescript"   ? &outputs.typeScript
+                         : argument == "--reference"  ? &outputs.reference
+                         : argument == "--cpp-header" ? &outputs.cppHeader
+                                                      : nullptr;
+    if (named) {
       if (i + 1 == argc) return false;
-      (argument == "--typescript" ? outputs.typeScript : outputs.reference) = argv[++i];
+      *named = argv[++i];
     } else if (argument.starts_with("--")) {
       return false;
     } else {
@@ -48,7 +57,8 @@ bool parseArguments(int argc, char** argv, Outputs& outputs) {
   if (positional.empty() || positional.size() > 2) return false;
   outputs.input = positional[0];
   if (positional.size() == 2) outputs.typeLibrary = positional[1];
-  return !outputs.typeLibrary.empty() || !outputs.typeScript.empty() || !outputs.reference.empty();
+  return !outputs.typeLibrary.empty() || !outputs.typeScript.empty() ||
+         !outputs.reference.empty() || !outputs.cppHeader.empty();
 }
 
 bool readFile(const std::string& path, std::string& text) {
@@ -61,8 +71,11 @@ bool readFile(const std::string& path, std::string& text) {
 }
 
 // Written beside the output and renamed over it, so the output is either
-// the old file or the whole new one.
+// the old file or the whole new one. An output that already holds the text
+// is left alone, so that what depends on it is not built again.
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::string existing;
+  if (readFile(path.string(), existing) && existing == text) return true;
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
   const std::filesystem::path temporary = path.string() + ".tmp";
@@ -100,6 +113,8 @@ int main(int argc, char** argv) {
       files.emplace_back(outputs.typeScript, tlbc::typeScriptText(library, sourceName));
     if (!outputs.reference.empty())
       files.emplace_back(outputs.reference, tlbc::referenceText(library, sourceName));
+    if (!outputs.cppHeader.empty())
+      files.emplace_back(outputs.cppHeader, tlbc::cppHeaderText(library, sourceName));
   } catch (const tlbc::CompileError& error) {
     std::cerr << outputs.input << ":" << error.line << ": error: " << error.message << "\n";
     return 1;

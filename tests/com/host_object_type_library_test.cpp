@@ -3,7 +3,9 @@
 // with the declared types, each reached by name as a page reaches it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "bridge/host_object_interface.h"
 #include "tests/com/com_test_support.h"
@@ -175,6 +177,28 @@ TEST_F(HostObjectTypeLibrary, GivesTheThreePropertiesOneIdentifierEachAndEveryNa
   EXPECT_EQ(names.size(), 45u);  // 48 methods, three of them property pairs
   EXPECT_EQ(ids.size(), 45u);
   EXPECT_EQ(ids.count(DISPID_UNKNOWN), 0u);
+}
+
+// The C++ interface is made from the same description as the type library:
+// each of its methods is known to the library under its page name, with the
+// DISPID the header gives it.
+TEST_F(HostObjectTypeLibrary, KnowsEveryMethodOfTheCppInterfaceByItsDispid) {
+  struct Entry {
+    std::string name;
+    DISPID dispid;
+  };
+  const Entry entries[] = {
+#define ZELVO_ENTRY_(slot, dispid, name, parameters, arguments) {#name, dispid},
+      ZELVO_IHOSTOBJECTNODEJS_METHODS(ZELVO_ENTRY_)
+#undef ZELVO_ENTRY_
+  };
+  ASSERT_EQ(std::size(entries), static_cast<std::size_t>(kIHostObjectNodeJsMethodCount));
+  for (const Entry& entry : entries) {
+    std::string name = entry.name;
+    if (name.starts_with("get_") || name.starts_with("put_")) name.erase(0, 4);
+    EXPECT_EQ(idOf(std::u16string(name.begin(), name.end()).c_str()), entry.dispid) << name;
+  }
+  EXPECT_EQ(IHostObjectNodeJsDispid::openUrl, idOf(u"openUrl"));
 }
 
 TEST_F(HostObjectTypeLibrary, ChecksCountsAndTypesOfThePagesArguments) {
