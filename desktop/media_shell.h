@@ -32,7 +32,7 @@ class MediaShell {
   virtual void togglePause() = 0;
   virtual void stop() = 0;
   virtual void seekTo(std::int64_t micros) = 0;
-  virtual void setVolume(double volume) = 0;
+  virtual void setVolume(double volume) = 0;  // 0.0 to 1.0, as NowPlaying's
   // Brings the main window to the front.
   virtual void raise() = 0;
   // Ends the program as the page's quit does, settings written.

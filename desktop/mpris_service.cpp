@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "desktop/application_id.h"
@@ -63,6 +65,15 @@ constexpr const char* kIntrospection = R"xml(
 </node>)xml";
 
 bool canSeek(const NowPlaying& now) { return now.durationMicros > 0; }
+
+// A client's offset may be anything a 64-bit integer holds: the sum stops
+// at the ends of the range instead of wrapping to the other side.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max()
+               : std::numeric_limits<std::int64_t>::min();
+}
 bool hasMedia(const NowPlaying& now) { return !now.address.empty(); }
 bool sameMetadata(const NowPlaying& a, const NowPlaying& b) {
   return a.address == b.address && a.title == b.title && a.durationMicros == b.durationMicros;
@@ -253,7 +264,8 @@ bool MprisService::callPlayer(const std::string& method, GVariant* parameters) {
 void MprisService::seekBy(std::int64_t offset) {
   const NowPlaying now = refresh();
   if (!canSeek(now)) return;
-  const std::int64_t target = std::max<std::int64_t>(0, shell_.positionMicros() + offset);
+  const std::int64_t target =
+      std::max<std::int64_t>(0, saturatingAdd(shell_.positionMicros(), offset));
   // Past the end a player moves to the next track; there is none.
   if (target > now.durationMicros) return;
   seekTo(target);
@@ -322,7 +334,10 @@ gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar
                                      GError** error, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
   if (g_strcmp0(interface, kPlayerInterface) == 0 && g_strcmp0(property, "Volume") == 0) {
-    self->shell_.setVolume(std::max(0.0, g_variant_get_double(value)));
+    // The player takes what the page's setVolume takes, 0 to 100; a value
+    // that is no number at all leaves it as it is.
+    const double volume = g_variant_get_double(value);
+    if (std::isfinite(volume)) self->shell_.setVolume(volume <= 0.0 ? 0.0 : std::min(volume, 1.0));
     self->refresh();
     return TRUE;
   }

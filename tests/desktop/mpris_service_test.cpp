@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "tests/desktop/fake_media_shell.h"
@@ -272,6 +274,63 @@ TEST_F(MprisServiceTest, VolumeIsWrittenThroughAndOtherPropertiesAreReadOnly) {
   EXPECT_EQ(set("Volume", g_variant_new_double(-1.0)), "");
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"setVolume 0.250000", "setVolume 0.000000"}));
   EXPECT_NE(set("PlaybackStatus", g_variant_new_string("Playing")), "");
+}
+
+// What a careless or hostile client can send: every value ends inside the
+// range the player takes, or changes nothing.
+TEST_F(MprisServiceTest, HostileVolumesAreIgnoredOrClamped) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<double, std::vector<std::string>>> cases = {
+      {std::nan(""), {}},
+      {-std::nan(""), {}},
+      {kInf, {}},
+      {-kInf, {}},
+      {1e308, {"setVolume 1.000000"}},
+      {std::numeric_limits<double>::max(), {"setVolume 1.000000"}},
+      {-1e308, {"setVolume 0.000000"}},
+      {1000.0, {"setVolume 1.000000"}},
+      {1.0000001, {"setVolume 1.000000"}},
+      {-0.0, {"setVolume 0.000000"}},
+      {std::numeric_limits<double>::denorm_min(), {"setVolume 0.000000"}},
+      {0.7, {"setVolume 0.700000"}},
+  };
+  for (const auto& [volume, expected] : cases) {
+    shell.calls.clear();
+    EXPECT_EQ(set("Volume", g_variant_new_double(volume)), "") << volume;
+    EXPECT_EQ(shell.calls, expected) << volume;
+  }
+}
+
+TEST_F(MprisServiceTest, HostileSeeksSaturateInsteadOfWrapping) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    std::int64_t position, offset;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {10'000'000, kMax, {}},  // far past the end: no next track, no wrap to the start
+      {kMax, kMax, {}},        // a player reporting a position past the end
+      {10'000'000, kMax - 10'000'000, {}},
+      {10'000'000, kMin, {"seekTo 0"}},
+      {kMin, kMin, {"seekTo 0"}},
+      {-5, -5, {"seekTo 0"}},
+      {0, 60'000'000, {"seekTo 60000000"}},
+  };
+  shell.now.durationMicros = 60'000'000;
+  for (const Case& c : cases) {
+    shell.calls.clear();
+    shell.position = c.position;
+    EXPECT_EQ(call(kPlayer, "Seek", g_variant_new("(x)", c.offset)), "") << c.offset;
+    EXPECT_EQ(shell.calls, c.calls) << c.position << " + " << c.offset;
+  }
+  for (const std::int64_t position : {kMax, kMin, std::int64_t{60'000'001}}) {
+    shell.calls.clear();
+    EXPECT_EQ(
+        call(kPlayer, "SetPosition", g_variant_new("(ox)", "/io/zelvo/Zelvo/Track/1", position)),
+        "");
+    EXPECT_TRUE(shell.calls.empty()) << position;
+  }
 }
 
 TEST_F(MprisServiceTest, ASecondPlayerTakesAnInstanceName) {
