@@ -17,9 +17,12 @@ std::string settingsFilePath();
 // gives the default placement, and none is larger than its monitor. Gives
 // the engine the file names ("VLC", or "MPV" for any other word), empty when
 // it names none. A missing, unreadable or damaged file is not reported.
+// Temporary files "zelvo.ini.<pid>.tmp" of writers that are no longer
+// running are removed.
 std::u16string loadSettings(HWND window);
 
 // Writes the window's rectangle and the engine's name. The file is replaced
 // whole or not at all: a failed write keeps the previous file. The folder is
-// created when it does not exist yet. Failures are not reported.
+// created when it does not exist yet. A failure is logged as a warning
+// naming the file and the reason, once while it stays the same.
 void saveSettings(HWND window, std::u16string_view engineName);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/window/monitors.h"
 #include "platform/window/window_tree.h"
 #include "settings_fixtures.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -166,13 +170,101 @@ TEST_F(SettingsFile, EachLineIsWrittenBackAsTheWindowWasPlaced) {
   for (const LineCase& c : twoMonitors) EXPECT_EQ(placedAndSaved(c.line), c.written) << c.line;
 }
 
-TEST_F(SettingsFile, UnwritableFolderSavesNothingAndReportsNothing) {
+TEST_F(SettingsFile, UnwritableFolderSavesNothing) {
   // A file where the folder should be: the folder cannot be made.
   writeBytes(folder(), "not a folder");
   saveSettings(window_, u"MPV");
   EXPECT_EQ(fileBytes(folder()), "not a folder");
   loadSettings(window_);
   expectRect(windowRect(), 38, 22, 1079, 636);
+}
+
+// Every place a write can fail, as the user meets it: one warning with the
+// file and the reason however often the program saves, and again after a
+// write that worked.
+TEST_F(SettingsFile, AFailedWriteIsWarnedOnceWithTheFileAndTheReason) {
+  const std::string temporary = file() + "." + std::to_string(getpid()) + ".tmp";
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt, mendIt;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"the data folder a regular file",
+       [&] {
+         writeBytes(temp_ / "data", "");
+         setenv("XDG_DATA_HOME", (temp_ / "data").c_str(), 1);
+       },
+       [&] { setenv("XDG_DATA_HOME", temp_.path().c_str(), 1); },
+       "cannot create the folder " + (temp_ / "data") + "/zelvo-32: Not a directory"},
+      {"the program's folder a regular file",
+       [&] {
+         std::filesystem::remove_all(folder());
+         writeBytes(folder(), "");
+       },
+       [&] { std::filesystem::remove(folder()); },
+       "cannot create the folder " + folder() + ": Not a directory"},
+      {"a folder in the temporary file's place",
+       [&] { std::filesystem::create_directories(temporary); },
+       [&] { std::filesystem::remove(temporary); },
+       "cannot create " + temporary + ": Is a directory"},
+      {"a folder with files in the file's place",
+       [&] {
+         std::filesystem::remove(file());
+         std::filesystem::create_directories(file() + "/inside");
+       },
+       [&] { std::filesystem::remove_all(file()); },
+       "cannot replace " + file() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    c.breakIt();
+    const std::string shown = settingsFilePath();
+    testing_support::LogCapture log("zelvo-settings");
+    saveSettings(window_, u"MPV");
+    saveSettings(window_, u"VLC");
+    const auto warnings = log.startingWith(G_LOG_LEVEL_WARNING, "the settings file ");
+    ASSERT_EQ(warnings.size(), 1u) << c.what;
+    EXPECT_EQ(warnings[0], "the settings file " + shown + " was not saved: " + c.reason) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(temporary) && !std::filesystem::is_directory(temporary))
+        << c.what;
+    c.mendIt();
+    saveSettings(window_, u"VLC");
+    EXPECT_EQ(log.startingWith(G_LOG_LEVEL_WARNING, "the settings file ").size(), 1u) << c.what;
+    EXPECT_TRUE(fileBytes(file()).has_value()) << c.what;
+    c.breakIt();
+    saveSettings(window_, u"VLC");
+    EXPECT_EQ(log.startingWith(G_LOG_LEVEL_WARNING, "the settings file ").size(), 2u) << c.what;
+    c.mendIt();
+    saveSettings(window_, u"VLC");
+  }
+}
+
+TEST_F(SettingsFile, TemporariesOfWritersThatEndedAreRemovedAtStart) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  writeSettings("100 200 800 600 MPV");
+  const auto temporaryOf = [&](const std::string& writer) {
+    return folder() + "/zelvo.ini." + writer + ".tmp";
+  };
+  const std::string stale = temporaryOf(std::to_string(ended));
+  const std::vector<std::string> kept = {
+      temporaryOf(std::to_string(getpid())),   // a writer still running
+      temporaryOf(std::to_string(getppid())),  // another one
+      temporaryOf("-" + std::to_string(ended)),
+      temporaryOf(std::to_string(ended) + "x"),
+      temporaryOf("99999999999999999999"),
+      folder() + "/zelvo.ini.tmp",
+      folder() + "/other.ini." + std::to_string(ended) + ".tmp",
+      stale + ".keep",
+  };
+  writeBytes(stale, "100 200");
+  for (const std::string& path : kept) writeBytes(path, "x");
+  EXPECT_EQ(loadSettings(window_), u"MPV");
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  for (const std::string& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  expectRect(windowRect(), 100, 200, 800, 600);
 }
 
 TEST_F(SettingsFile, AWindowThatIsGoneLeavesThePreviousFile) {
