@@ -1,0 +1,177 @@
+"""The bundled page in the real program with a user's own M3U playlist: the
+playlist is chosen in the program's open dialog, a channel of it (a loopback
+live HLS channel) is played with a TV remote's keys, and after a restart
+the page opens the same playlist again and plays the same channel. What the
+page did is read from what it asked of the loopback server and from the
+file it keeps in the program's per-user folder."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from x_session import XSession, remove_folder, wait_until
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from hls_server import HlsServer  # noqa: E402
+
+PROGRAM = None
+MEDIA = None
+TITLE = "Zelvo for Windows"
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "playlists", "provider.m3u")
+# What the program needs beside itself, the bundled page among it.
+PROGRAM_FILES = ("zelvo", "zelvo.tlb", "zelvo.png")
+
+
+class PlaylistTest(unittest.TestCase):
+    def setUp(self):
+        self.server = HlsServer(os.path.join(MEDIA, "hls")).start()
+        self.addCleanup(self.server.close)
+        self.folder = tempfile.TemporaryDirectory(prefix="zelvo-playlist-")
+        self.addCleanup(remove_folder, self.folder)
+        root = self.folder.name
+        self.app = os.path.join(root, "app")
+        os.makedirs(self.app)
+        source = os.path.dirname(os.path.abspath(PROGRAM))
+        for name in PROGRAM_FILES:
+            shutil.copy2(os.path.join(source, name), self.app)
+        shutil.copytree(os.path.join(source, "web"), os.path.join(self.app, "web"))
+        # The demo channels would be the list at start: this is an installed program's page.
+        self.assertFalse(os.path.exists(os.path.join(self.app, "web", "channels.js")))
+
+        self.home = os.path.join(root, "home")
+        os.makedirs(os.path.join(self.home, "zelvo-32"))
+        with open(os.path.join(self.home, "zelvo-32", "zelvo.ini"), "w") as f:
+            f.write("40 30 1000 640 VLC")
+        with open(os.path.join(self.home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        self.state_file = os.path.join(self.home, "zelvo-32", "playlist.json")
+
+        # A folder name with a space, and a relative address beside the playlist.
+        lists = os.path.join(root, "TV lists")
+        os.makedirs(os.path.join(lists, "clips"))
+        os.symlink(os.path.join(MEDIA, "clip.mkv"), os.path.join(lists, "clips", "clip.mkv"))
+        self.playlist = os.path.join(lists, "provider.m3u")
+        with open(FIXTURE, encoding="utf-8") as f:
+            text = f.read().replace("{SERVER}", f"http://127.0.0.1:{self.server.port}")
+        with open(self.playlist, "w", encoding="utf-8", newline="\r\n") as f:
+            f.write(text)
+
+        self.x = XSession(1280, 800).__enter__()
+        self.addCleanup(self.x.__exit__, None, None, None)
+        self.output = open(os.path.join(root, "output.txt"), "w+")
+        self.addCleanup(self.output.close)
+        self.process = None
+        self.addCleanup(self.kill)
+
+    def kill(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def start(self):
+        env = dict(self.x.env, XDG_DATA_HOME=self.home, HOME=self.home)
+        self.process = subprocess.Popen([os.path.join(self.app, "zelvo")], env=env, cwd=self.folder.name,
+                                        stdout=self.output, stderr=subprocess.STDOUT)
+        found = []
+
+        def window():
+            self.still_running()
+            found[:] = self.x.run(["xdotool", "search", "--name", TITLE], check=False).stdout.split()
+            return bool(found)
+        wait_until(window, "the main window", timeout=90)
+        self.window = found[0]
+
+    def still_running(self):
+        if self.process.poll() is not None:
+            self.output.seek(0)
+            tail = "\n".join(self.output.read().splitlines()[-30:])
+            raise AssertionError(f"the program ended with {self.process.returncode}:\n{tail}")
+
+    def keys(self, *names):
+        self.still_running()
+        self.x.run(["xdotool", "windowactivate", "--sync", self.window, "key", "--delay", "150", *names])
+
+    def state(self):
+        """What the page keeps about the playlist, or None while it has not written it."""
+        try:
+            with open(self.state_file, encoding="utf-8") as f:
+                return json.loads(f.read())
+        except (OSError, ValueError):
+            return None
+
+    def asked_for(self, channel, since=0.0):
+        return [path for path, at in list(self.server.requests) if path.startswith(f"/{channel}/") and at >= since]
+
+    def open_dialog(self):
+        """Presses O (the page's key for its Open playlist button) until the program's open dialog shows: the
+        page may not listen yet when the window first appears."""
+        dialog = []
+
+        def shown():
+            self.still_running()
+            dialog[:] = self.x.run(["xdotool", "search", "--name", "^Open$"], check=False).stdout.split()
+            return bool(dialog)
+        deadline = time.monotonic() + 120
+        while not shown():
+            self.assertLess(time.monotonic(), deadline, "no open dialog after O")
+            self.keys("o")
+            try:
+                wait_until(shown, "the open dialog", timeout=5)
+            except AssertionError:
+                continue
+        return dialog[0]
+
+    def choose(self, dialog, path):
+        # The location field takes a whole path; whatever a key typed there before goes.
+        self.x.run(["xdotool", "windowactivate", "--sync", dialog, "key", "ctrl+l", "ctrl+a"])
+        self.x.run(["xdotool", "type", "--delay", "20", path])
+        # Right after the typing, Return may go to the field's completion instead of the dialog.
+        gone = lambda: dialog not in self.x.run(["xdotool", "search", "--name", "^Open$"], check=False).stdout.split()
+        deadline = time.monotonic() + 60
+        while not gone():
+            self.assertLess(time.monotonic(), deadline, "the open dialog did not take the path")
+            self.x.run(["xdotool", "windowactivate", "--sync", dialog, "key", "Return"], check=False)
+            try:
+                wait_until(gone, "the open dialog closing", timeout=5)
+            except AssertionError:
+                continue
+
+    def test_a_playlist_opened_in_the_dialog_plays_and_comes_back_after_a_restart(self):
+        self.start()
+        self.choose(self.open_dialog(), self.playlist)
+        wait_until(lambda: (self.state() or {}).get("playlist") == self.playlist,
+                   "the page keeping the playlist it read", timeout=60)
+        self.assertEqual(self.state()["channel"], "")
+        # Nothing of the user's list plays before the user picks a channel.
+        self.assertEqual(self.asked_for("red") + self.asked_for("blue"), [])
+
+        # OK into the list, down to the second channel, OK to play it.
+        self.keys("Return", "Down", "Return")
+        blue = f"http://127.0.0.1:{self.server.port}/blue/index.m3u8"
+        wait_until(lambda: self.asked_for("blue"), "the blue channel asked of the loopback server", timeout=60)
+        wait_until(lambda: (self.state() or {}).get("channel") == blue,
+                   "the page seeing the channel play and keeping it", timeout=90)
+        self.assertEqual(self.asked_for("red"), [])
+
+        self.x.run(["wmctrl", "-c", TITLE])
+        self.assertEqual(self.process.wait(60), 0)
+
+        restarted = time.monotonic()
+        self.start()
+        wait_until(lambda: self.asked_for("blue", since=restarted), "the same channel played again after the restart",
+                   timeout=90)
+        self.assertEqual(self.asked_for("red"), [])
+        self.assertEqual(self.state(), {"playlist": self.playlist, "channel": blue})
+        self.x.run(["wmctrl", "-c", TITLE])
+        self.assertEqual(self.process.wait(60), 0)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    MEDIA = sys.argv.pop(1)
+    unittest.main()
