@@ -33,7 +33,9 @@
   /** @type {string[] | null} names made comparable for the search, made at the first search */
   let searchKeys = null;
   let cursor = 0;
-  let activeUrl = '';
+  // The channel playing: the entry itself, since a list may name one address twice.
+  /** @type {Channel | null} */
+  let active = null;
   let pipUrl = '';
   const failed = new Set();
   const brokenLogos = new Set();
@@ -107,7 +109,7 @@
   function row(index, position) {
     const channel = channels[index];
     const classes = ['channel'];
-    if (channel.url === activeUrl) classes.push('active');
+    if (channel === active) classes.push('active');
     if (failed.has(channel.url)) classes.push('failed');
     if (position === cursor) classes.push('cursor');
     const detail = channel.description || channel.group || '';
@@ -147,7 +149,7 @@
       'PiP'
     );
     const item = el('li', { className: classes.join(' '), role: 'option', id: 'channel-row-' + position }, play, pip);
-    item.setAttribute('aria-selected', String(channel.url === activeUrl));
+    item.setAttribute('aria-selected', String(channel === active));
     item.style.top = position * ROW + 'px';
     return item;
   }
@@ -210,8 +212,9 @@
     filter();
   }
 
-  function positionOf(url) {
-    return shown.findIndex((index) => channels[index].url === url);
+  /** @param {Channel | null} channel */
+  function positionOf(channel) {
+    return channel ? shown.findIndex((index) => channels[index] === channel) : -1;
   }
 
   // The list's own keys, while it has the focus; what it does not take goes
@@ -280,14 +283,18 @@
       query = '';
       /** @type {HTMLInputElement} */ ($('channel-search')).value = '';
       renderGroups();
-      cursor = Math.max(0, channels.findIndex((channel) => channel.url === activeUrl));
+      // The channel playing keeps its mark where the new list has its address.
+      const playing = active ? active.url : '';
+      active = channels.find((channel) => channel.url === playing) || null;
+      cursor = Math.max(0, active ? channels.indexOf(active) : 0);
       filter();
-      if (activeUrl) moveCursor(cursor, true);
+      if (active) moveCursor(cursor, true);
       Zelvo.events.emit('channels', channels.slice());
     },
     setMessage: setMessage,
-    setActive(url) {
-      activeUrl = url || '';
+    /** @param {Channel | null} channel */
+    setActive(channel) {
+      active = channel;
       renderSoon();
     },
     setPip(url) {
@@ -302,7 +309,7 @@
     /** The channel `step` rows away from the one playing, in the rows shown. */
     neighbour(step) {
       if (shown.length === 0) return null;
-      const at = positionOf(activeUrl);
+      const at = positionOf(active);
       const from = at < 0 ? (step > 0 ? -1 : 0) : at;
       const position = (((from + step) % shown.length) + shown.length) % shown.length;
       moveCursor(position, true);
@@ -312,7 +319,7 @@
     focus() {
       const panel = $('channels-panel');
       if (panel.hidden) Zelvo.panels.toggleChannels();
-      const at = positionOf(activeUrl);
+      const at = positionOf(active);
       moveCursor(at < 0 ? cursor : at, true);
       $('channel-scroller').focus();
     },

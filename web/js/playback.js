@@ -132,7 +132,7 @@
     state.main = { word: 'opening', detail: '' };
     state.resolution = null;
     state.bitrate = null;
-    Zelvo.channels.setActive(channel.url);
+    Zelvo.channels.setActive(channel);
     Zelvo.channels.markFailed(channel.url, false);
     Zelvo.events.emit('notice-clear');
     changed();
@@ -289,7 +289,7 @@
       state.attempt = null;
       const channel = state.channel;
       state.channel = null;
-      Zelvo.channels.setActive('');
+      Zelvo.channels.setActive(null);
       Zelvo.events.emit('engine', name);
       changed();
       if (wasPlaying) {
