@@ -9,10 +9,11 @@
 #include "app/browser/start_address_option.h"
 #include "app/command_line.h"
 #include "app/desktop_link.h"
+#include "app/display_connection.h"
 #include "app/players.h"
+#include "app/quit_signals.h"
 #include "app/win_main.h"
 #include "desktop/application_id.h"
-#include "platform/screen/screen_mirror.h"
 #include "platform/window/window_tree.h"
 
 int main(int argc, char** argv) {
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
   g_set_prgname(desktop::kApplicationId);
   g_set_application_name(desktop::kApplicationName);
   gdk_set_program_class(desktop::kApplicationId);
-  // Without a display the window tree runs alone.
-  platform::screen::attach();
+  if (!openDisplay()) return 1;
+  endOnQuitSignals();
   setBrowserStarter(startBrowserCreation);
   startDesktopIntegration();
   const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);

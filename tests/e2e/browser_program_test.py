@@ -154,14 +154,15 @@ class BrowserProgramTest(unittest.TestCase):
                 return False
         wait_until(pressed, "F11 from the error page to reach the window", timeout=90)
 
-    def test_without_a_display_the_environment_error_ends_the_program(self):
+    def test_without_a_display_the_program_says_so_and_ends(self):
         home = tempfile.TemporaryDirectory(prefix="zelvo-e2e-")
         self.addCleanup(home.cleanup)
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env["XDG_DATA_HOME"] = home.name
         result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=60)
-        self.assertEqual(result.returncode, 0x80070032 & 0xFF)  # the HRESULT, as far as an exit status holds it
-        self.assertIn("WebView2 initialization Error : The request is not supported.", result.stderr)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.splitlines(),
+                         ["zelvo: cannot open display (neither DISPLAY nor WAYLAND_DISPLAY is set)"])
 
 
 if __name__ == "__main__":
