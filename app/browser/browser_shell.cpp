@@ -9,6 +9,7 @@
 #include "app/browser/start_address.h"
 #include "app/browser/start_address_option.h"
 #include "app/browser/version_text.h"
+#include "app/browser/web_process_watch.h"
 #include "app/browser/webview_browser_view.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_tree.h"
@@ -91,6 +92,7 @@ HRESULT onControllerCreated(HWND mainWindow, HRESULT result, ICoreWebView2Contro
                            return S_OK;
                          }).get());
   webView->add_WebMessageReceived(makeWebMessageReceivedHandler().get(), &token);
+  watchWebProcess(mainWindow, webView, b.startAddress);
   // From here on WM_SIZE, focus and the page scripts reach the browser.
   b.view = std::make_unique<WebViewBrowserView>(b.webViewController, b.webView);
   shell().browser = b.view.get();

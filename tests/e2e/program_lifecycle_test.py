@@ -132,6 +132,33 @@ class ProgramLifecycleTest(unittest.TestCase):
         self.assertEqual(run.exit_code(60), 1)
         self.assertIn(f'zelvo: lost the connection to display "{run.x.display}"', self.output(run))
 
+    def test_a_crashed_page_is_loaded_again_with_the_host_object_until_it_keeps_crashing(self):
+        run = self.start(config={"play": os.path.join(MEDIA, "long.mkv")})
+        self.assertEqual(run.result("load-1")["playing"], 1)
+        window = run.main_window()
+        for load in (2, 3):
+            killed = web_processes(run.process.pid)
+            self.assertTrue(killed, descendants(run.process.pid))
+            for pid in killed:
+                os.kill(pid, signal.SIGKILL)
+            # The page's script runs again, its calls work, and the video played on meanwhile.
+            report = run.result(f"load-{load}")
+            self.assertEqual(report, {"loads": load, "playing": 1})
+
+        # A third end within the minute: the program's own page, no reload of its own.
+        for pid in web_processes(run.process.pid):
+            os.kill(pid, signal.SIGKILL)
+        wait_until(lambda: "ended 3 times within a minute" in self.output(run), "the crash loop noticed",
+                   timeout=60)
+        picture = lambda: run.window_picture(window)
+        # The page is transparent; the program's page is white.
+        wait_until(lambda: picture().pixel(20, 20) == (255, 255, 255), "the program's page shown", timeout=60)
+        self.assertFalse(os.path.exists(os.path.join(run.results, "load-4.json")))
+        # Its button, in the middle of the window, loads the start address with its host object again.
+        width, height = self.geometry(run, window)[2:]
+        run.x.run(["xdotool", "mousemove", "--window", window, str(width // 2), str(height // 2), "click", "1"])
+        self.assertEqual(run.result("load-4"), {"loads": 4, "playing": 1})
+
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
