@@ -1,5 +1,7 @@
 #include "player/mpv_options.h"
 
+#include <glib.h>
+
 #include <cstdint>
 
 const std::vector<MpvOption> kMpvMainPlayerOptions = {
@@ -34,5 +36,16 @@ std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings) {
   list.emplace_back("demuxer-readahead-secs", seconds);
   list.emplace_back("cache-secs", seconds);
   list.emplace_back("hwdec", settings.hardwareDecoding ? "auto" : "no");
+  return list;
+}
+
+std::vector<MpvOption> buildMpvCoreOptions(MpvSettings& settings) {
+  std::vector<MpvOption> list = {{"tls-verify", "yes"}};
+  // Without a bundle ffmpeg falls back on GnuTLS's own idea of the system's store.
+  if (g_file_test(kSystemCertificates, G_FILE_TEST_IS_REGULAR)) {
+    list.emplace_back("tls-ca-file", kSystemCertificates);
+  }
+  const std::vector<MpvOption> startup = buildMpvStartupOptions(settings);
+  list.insert(list.end(), startup.begin(), startup.end());
   return list;
 }

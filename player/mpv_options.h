@@ -17,3 +17,11 @@ extern const std::vector<MpvOption> kMpvPipPlayerOptions;
 // The ordered list initialize hands to mpv: the player's options, then the
 // cache length (a cache of 0 becomes 1000 ms, written back), then hwdec.
 std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings);
+
+// The certificate checks of HTTPS (mpv accepts any certificate unless told),
+// against the system's trust store, then buildMpvStartupOptions: a player's
+// own list may name another certificate authority.
+std::vector<MpvOption> buildMpvCoreOptions(MpvSettings& settings);
+
+// Where Debian keeps the certificates of the authorities the system trusts.
+inline constexpr const char* kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";

@@ -12,6 +12,7 @@
 #include "player/engine_check.h"
 #include "player/mpv_bitrate_reporter.h"
 #include "player/mpv_event_loop.h"
+#include "player/mpv_failure_log.h"
 #include "player/mpv_render_thread.h"
 #include "player/mpv_stall_watch.h"
 #include "player/mpv_statistics.h"
@@ -63,6 +64,7 @@ void MPVPlayer::shutDown() {
   if (eventThread_.joinable()) eventThread_.join();
   if (bitrateThread_.joinable()) bitrateThread_.join();
   pictureEvents_.reset();
+  failureLog_.reset();
   render_.reset();
   if (mpvHandle) mpv_terminate_destroy(mpvHandle);
   mpvHandle = nullptr;
@@ -88,6 +90,7 @@ void MPVPlayer::initialize() {
   render_ =
       MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
   if (!render_) throw MpvSetupError("Failed to set window handle");
+  failureLog_ = MpvFailureLog::start(mpvHandle);
   if (playerName.empty()) {
     pictureEvents_ = MpvPictureEvents::start(mpvHandle, *render_);
     startMainPlayerThreads();
@@ -96,7 +99,7 @@ void MPVPlayer::initialize() {
 }
 
 void MPVPlayer::applyStartupOptions() {
-  for (const auto& [name, value] : buildMpvStartupOptions(settings)) {
+  for (const auto& [name, value] : buildMpvCoreOptions(settings)) {
     if (checkMpv(mpv_set_option_string(mpvHandle, name.c_str(), value.c_str()),
                  "mpv_set_option_string", name) < 0) {
       throw MpvSetupError("Failed to set option: " + name);

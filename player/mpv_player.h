@@ -21,6 +21,7 @@
 #include "player/run_flag.h"
 #include "player/stream_reconnect.h"
 
+class MpvFailureLog;
 class MpvRenderThread;
 
 // Raised by initialize when mpv refuses an option, the video binding or its
@@ -129,6 +130,7 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvRenderThread> render_;
   // The main player's picture follows its files here, apart from the event thread.
   std::unique_ptr<MpvPictureEvents> pictureEvents_;
+  std::unique_ptr<MpvFailureLog> failureLog_;
   std::thread eventThread_;
   std::thread bitrateThread_;
   StreamReconnect reconnect_{

@@ -9,6 +9,7 @@
 #include "platform/window/window_tree.h"
 #include "player/engine_check.h"
 #include "player/page_notifications.h"
+#include "player/vlc_failure_log.h"
 #include "player/vlc_stream_media.h"
 #include "player/vlc_video_output.h"
 
@@ -78,6 +79,7 @@ void VlcPlayer::createInstance() {
   instance = checkVlc(libvlc_new(static_cast<int>(argv.size()), argv.data()), "libvlc_new");
   if (instance) {
     keepForProcessLifetime(instance);
+    attachVlcFailureLog(instance);
   } else {
     showError("VLC Player load error");
   }

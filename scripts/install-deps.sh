@@ -10,7 +10,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libffi-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  ffmpeg xvfb xauth imagemagick xdotool python3
+  ffmpeg xvfb xauth imagemagick xdotool python3 openssl ca-certificates
   openbox wmctrl x11-utils
   mpv vlc-bin vlc-plugin-video-output tesseract-ocr
   ccache

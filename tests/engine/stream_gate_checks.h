@@ -46,4 +46,35 @@ inline bool gateLetIn(testing_support::StreamGateProcess& gate, int answers) {
                                     std::chrono::seconds(60));
 }
 
+// An address that cannot be opened and what the log's reason must hold.
+struct Failure {
+  std::string address;  // with a query that must not reach the log
+  std::string reason;
+};
+
+inline std::vector<Failure> failures(testing_support::StreamGateProcess& gate) {
+  return {
+      {gate.url("/gate/red/index.m3u8?token=abc"), "403"},
+      {gate.url("/missing/index.m3u8?token=abc"), "404"},
+      {gate.url("/loop?token=abc"), ""},
+      {"http://127.0.0.1:9/index.m3u8?token=abc", "refused"},
+  };
+}
+
+// The one "stream failed" warning that came since the count before; empty
+// when none or several came within a generous time.
+inline std::string nextFailure(testing_support::LogCapture& log, std::size_t before) {
+  const std::string prefix = "stream failed: ";
+  testing_support::waitUntil(
+      [&] { return log.startingWith(G_LOG_LEVEL_WARNING, prefix).size() > before; },
+      std::chrono::seconds(30));
+  const auto lines = log.startingWith(G_LOG_LEVEL_WARNING, prefix);
+  return lines.size() == before + 1 ? lines.back() : std::string();
+}
+
+// The address as the failure's line ends with it: no query.
+inline std::string withoutQuery(const std::string& address) {
+  return "(" + address.substr(0, address.find('?')) + ")";
+}
+
 }  // namespace stream_gate_checks

@@ -9,7 +9,7 @@ alone (and the openssl program, for the certificate).
         "counts" is answered "counts SERVED REFUSED" (gated answers given and
         refused so far). End of input ends the server.
         With --tls, it speaks HTTPS only, with a certificate for 127.0.0.1 it
-        makes in DIR (DIR/cert.pem, its own issuer; DIR/key.pem).
+        makes in DIR (DIR/cert.pem, its own issuer; DIR/private/key.pem).
 
 Paths, <c> a channel of FOLDER (e.g. "red"):
     /open/<c>/index.m3u8        the channel, to anyone
@@ -41,8 +41,9 @@ TOKEN = "s3cr3t-token, with a comma"
 
 
 def make_certificate(folder):
-    os.makedirs(folder, exist_ok=True)
-    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    # The key apart, so that the folder holds certificates only (a trust folder).
+    os.makedirs(os.path.join(folder, "private"), exist_ok=True)
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "private", "key.pem")
     subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
                     "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
                     "-keyout", key, "-out", cert], check=True, capture_output=True)
