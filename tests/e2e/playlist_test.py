@@ -1,12 +1,12 @@
 """The bundled page in the real program with a user's own M3U playlist: the
 playlist is chosen in the program's open dialog, a channel of it (a loopback
-live HLS channel) is played with a TV remote's keys, and after a restart
-the page opens the same playlist again and plays the same channel. What the
-page did is read from what it asked of the loopback server and from the
-file it keeps in the program's per-user folder."""
+live HLS channel behind a gate that wants the User-Agent and Referer the
+playlist's #EXTVLCOPT lines give) is played with a TV remote's keys, and
+after a restart the page opens the same playlist again and plays the same
+channel. What the page did is read from what the loopback servers were
+asked and from the file the page keeps in the program's per-user folder."""
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -18,6 +18,7 @@ from x_session import XSession, remove_folder, wait_until
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from hls_server import HlsServer  # noqa: E402
+from stream_gate_server import AGENT, REFERER, GateServer  # noqa: E402
 
 PROGRAM = None
 MEDIA = None
@@ -31,6 +32,9 @@ class PlaylistTest(unittest.TestCase):
     def setUp(self):
         self.server = HlsServer(os.path.join(MEDIA, "hls")).start()
         self.addCleanup(self.server.close)
+        self.gate = GateServer(os.path.join(MEDIA, "hls")).start()
+        self.addCleanup(self.gate.httpd.server_close)
+        self.addCleanup(self.gate.httpd.shutdown)
         self.folder = tempfile.TemporaryDirectory(prefix="zelvo-playlist-")
         self.addCleanup(remove_folder, self.folder)
         root = self.folder.name
@@ -57,7 +61,11 @@ class PlaylistTest(unittest.TestCase):
         os.symlink(os.path.join(MEDIA, "clip.mkv"), os.path.join(lists, "clips", "clip.mkv"))
         self.playlist = os.path.join(lists, "provider.m3u")
         with open(FIXTURE, encoding="utf-8") as f:
-            text = f.read().replace("{SERVER}", f"http://127.0.0.1:{self.server.port}")
+            text = f.read()
+        for name, value in (("{SERVER}", f"http://127.0.0.1:{self.server.port}"),
+                            ("{GATE}", f"http://127.0.0.1:{self.gate.port}"), ("{AGENT}", AGENT),
+                            ("{REFERER}", REFERER)):
+            text = text.replace(name, value)
         with open(self.playlist, "w", encoding="utf-8", newline="\r\n") as f:
             f.write(text)
 
@@ -104,8 +112,12 @@ class PlaylistTest(unittest.TestCase):
         except (OSError, ValueError):
             return None
 
-    def asked_for(self, channel, since=0.0):
-        return [path for path, at in list(self.server.requests) if path.startswith(f"/{channel}/") and at >= since]
+    def asked_for_red(self):
+        return [path for path, _ in list(self.server.requests) if path.startswith("/red/")]
+
+    def gate_counts(self):
+        with self.gate.lock:
+            return self.gate.served, self.gate.refused
 
     def open_dialog(self):
         """Presses O (the page's key for its Open playlist button) until the program's open dialog shows: the
@@ -148,24 +160,29 @@ class PlaylistTest(unittest.TestCase):
                    "the page keeping the playlist it read", timeout=60)
         self.assertEqual(self.state()["channel"], "")
         # Nothing of the user's list plays before the user picks a channel.
-        self.assertEqual(self.asked_for("red") + self.asked_for("blue"), [])
+        self.assertEqual(self.asked_for_red(), [])
+        self.assertEqual(self.gate_counts(), (0, 0))
 
         # OK into the list, down to the second channel, OK to play it.
         self.keys("Return", "Down", "Return")
-        blue = f"http://127.0.0.1:{self.server.port}/blue/index.m3u8"
-        wait_until(lambda: self.asked_for("blue"), "the blue channel asked of the loopback server", timeout=60)
+        blue = f"http://127.0.0.1:{self.gate.port}/gate/blue/index.m3u8"
         wait_until(lambda: (self.state() or {}).get("channel") == blue,
-                   "the page seeing the channel play and keeping it", timeout=90)
-        self.assertEqual(self.asked_for("red"), [])
+                   "the page seeing the gated channel play and keeping it", timeout=90)
+        served, refused = self.gate_counts()
+        self.assertGreater(served, 0)
+        self.assertEqual(refused, 0, "a request without the playlist's headers")
+        self.assertEqual(self.asked_for_red(), [])
 
         self.x.run(["wmctrl", "-c", TITLE])
         self.assertEqual(self.process.wait(60), 0)
 
-        restarted = time.monotonic()
+        before = self.gate_counts()[0]
         self.start()
-        wait_until(lambda: self.asked_for("blue", since=restarted), "the same channel played again after the restart",
+        wait_until(lambda: self.gate_counts()[0] > before + 3, "the same channel played again after the restart",
                    timeout=90)
-        self.assertEqual(self.asked_for("red"), [])
+        self.assertEqual(self.gate_counts()[1], 0)
+        self.assertEqual(self.asked_for_red(), [])
+        # What the page keeps names the channel without the service's headers.
         self.assertEqual(self.state(), {"playlist": self.playlist, "channel": blue})
         self.x.run(["wmctrl", "-c", TITLE])
         self.assertEqual(self.process.wait(60), 0)
