@@ -66,6 +66,8 @@ void MpvEventLoop::reportStopped() {
 // attempts give up.
 bool MpvEventLoop::reopensLostStream(const mpv_event_end_file* end) {
   if (!end) return false;
+  // A stalled stream opened again replaces its file: part of the buffering.
+  if (end->reason == MPV_END_FILE_REASON_STOP && player_.reconnect().reconnecting()) return true;
   const bool lost = end->reason == MPV_END_FILE_REASON_ERROR ||
                     (end->reason == MPV_END_FILE_REASON_EOF && !seekable_);
   if (!lost || player_.reconnect().lost(played_) != StreamReconnect::Loss::reopening) return false;

@@ -59,6 +59,7 @@ void MPVPlayer::videoStarted() {
 // out of its wait and joined, the render context is freed first.
 void MPVPlayer::shutDown() {
   reconnect_.cancel();
+  stallWatch_.reset();
   running.clear();
   if (mpvHandle) mpv_wakeup(mpvHandle);
   if (eventThread_.joinable()) eventThread_.join();
@@ -95,6 +96,7 @@ void MPVPlayer::initialize() {
     pictureEvents_ = MpvPictureEvents::start(mpvHandle, *render_);
     startMainPlayerThreads();
   }
+  stallWatch_ = MpvStallWatch::start(*this);
   ready = true;
 }
 

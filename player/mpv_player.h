@@ -23,6 +23,7 @@
 
 class MpvFailureLog;
 class MpvRenderThread;
+class MpvStallWatch;
 
 // Raised by initialize when mpv refuses an option, the video binding or its
 // start; the message is the text shown to the user.
@@ -130,6 +131,7 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvRenderThread> render_;
   // The main player's picture follows its files here, apart from the event thread.
   std::unique_ptr<MpvPictureEvents> pictureEvents_;
+  std::unique_ptr<MpvStallWatch> stallWatch_;
   std::unique_ptr<MpvFailureLog> failureLog_;
   std::thread eventThread_;
   std::thread bitrateThread_;

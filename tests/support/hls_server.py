@@ -6,13 +6,14 @@ window over its segments that moves on with the wall clock, wrapping round with
 a discontinuity. On command it dies (the listening socket and every connection
 close, so players get "connection refused"), returns on the same port, stalls
 (playlists still answer, segment bodies stop after their first bytes) and
-serves again.
+serves again, or lets new requests flow while the stalled answers hang for good
+(a connection that died without a word, as after a suspend).
 
     python3 hls_server.py make FOLDER [--size 320x240] [--seconds 120] [--colours red,blue]
         makes one channel per colour in FOLDER/<colour>/ (skipped when present)
     python3 hls_server.py serve FOLDER
         prints "ready PORT", then reads commands on standard input, one a line:
-        die, return, stall, serve; each is answered "ok COMMAND" once done;
+        die, return, stall, serve, flow; each is answered "ok COMMAND" once done;
         "held" is answered "held N", N the segment answers stalled right now.
         End of input ends the server.
 
@@ -103,6 +104,7 @@ class HlsServer:
         self.connections = set()
         self.flowing = threading.Event()
         self.flowing.set()
+        self.hanging = []  # the gates of answers left stalled by flow(), opened only at the end
         self.httpd = None
         self.thread = None
         self.requests = []  # (path, time) of every request, for tests that look at what players asked
@@ -141,7 +143,8 @@ class HlsServer:
                     body = server.channels.playlist(parts[0])
                 elif len(parts) == 2 and parts[1].endswith(".ts") and parts[1][:-3].isdigit():
                     body, kind = server.channels.segment(parts[0], int(parts[1][:-3])), "video/mp2t"
-                    stall = not server.flowing.is_set()
+                    gate = server.flowing
+                    stall = not gate.is_set()
                 if body is None:
                     self.send_error(404)
                     return
@@ -157,7 +160,7 @@ class HlsServer:
                         with server.lock:
                             server.held += 1
                         try:
-                            server.flowing.wait()
+                            gate.wait()
                         finally:
                             with server.lock:
                                 server.held -= 1
@@ -197,6 +200,8 @@ class HlsServer:
                 pass
         # A stalled answer still waiting gives up its connection now.
         self.flowing.set()
+        for gate in self.hanging:
+            gate.set()
 
     def revive(self):
         """Back on the same port."""
@@ -218,6 +223,12 @@ class HlsServer:
     def serve(self):
         self.flowing.set()
 
+    def flow(self):
+        """New requests are answered in full; the answers stalled so far never go on."""
+        self.hanging.append(self.flowing)
+        self.flowing = threading.Event()
+        self.flowing.set()
+
     def close(self):
         self.die()
 
@@ -225,7 +236,8 @@ class HlsServer:
 def serve_commands(folder):
     server = HlsServer(folder).start()
     print(f"ready {server.port}", flush=True)
-    actions = {"die": server.die, "return": server.revive, "stall": server.stall, "serve": server.serve}
+    actions = {"die": server.die, "return": server.revive, "stall": server.stall, "serve": server.serve,
+               "flow": server.flow}
     for line in sys.stdin:
         command = line.strip()
         if command == "held":

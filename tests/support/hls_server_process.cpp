@@ -72,6 +72,7 @@ void HlsServerProcess::die() { command("die"); }
 void HlsServerProcess::revive() { command("return"); }
 void HlsServerProcess::stall() { command("stall"); }
 void HlsServerProcess::serve() { command("serve"); }
+void HlsServerProcess::flow() { command("flow"); }
 
 int HlsServerProcess::heldAnswers() {
   const std::string line = "held\n";

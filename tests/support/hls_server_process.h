@@ -7,6 +7,7 @@
 //   player.openUrl(server.url("red").c_str());
 //   server.die();     // connections refused until revive()
 //   server.stall();   // playlists answer, segment bodies stop until serve()
+//   server.flow();    // after a stall: new requests answered, the stalled ones hang
 #pragma once
 
 #include <sys/types.h>
@@ -33,6 +34,9 @@ class HlsServerProcess {
   void revive();
   void stall();
   void serve();
+  // New requests are answered in full; the answers stalled so far hang for
+  // good, their connections open (a connection lost without a word).
+  void flow();
   // The segment answers the server holds back right now (while stalled).
   int heldAnswers();
 
