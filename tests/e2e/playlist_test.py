@@ -153,6 +153,50 @@ class PlaylistTest(unittest.TestCase):
             except AssertionError:
                 continue
 
+    def window_text(self):
+        """The words the window shows, read from the screen: the page's light text on dark panels reads
+        reliably thresholded and enlarged."""
+        self.still_running()
+        shot, clean = (os.path.join(self.folder.name, name) for name in ("shot.png", "clean.png"))
+        self.x.run(["import", "-window", self.window, shot])
+        self.x.run(["convert", shot, "-colorspace", "Gray", "-threshold", "50%", "-negate", "-resize", "200%", clean])
+        return " ".join(self.x.output(["tesseract", clean, "-", "--psm", "11"]).split())
+
+    def test_files_that_are_no_usable_playlist_are_refused_and_the_list_stays(self):
+        if not shutil.which("tesseract"):
+            raise AssertionError("tesseract (Debian package tesseract-ocr) is needed to read the page")
+        folder = os.path.dirname(self.playlist)
+        settings = os.path.join(folder, "settings.json")
+        with open(settings, "w") as f:
+            f.write('{"app": "zelvo-demo", "version": 1}\n')
+        empty = os.path.join(folder, "empty.m3u")
+        open(empty, "w").close()
+        huge = os.path.join(folder, "huge.m3u")
+        with open(huge, "wb") as f:
+            f.truncate(100 * 1024 * 1024)
+        self.start()
+        self.choose(self.open_dialog(), self.playlist)
+        wait_until(lambda: (self.state() or {}).get("playlist") == self.playlist, "the playlist read", timeout=60)
+        kept = self.state()
+        # [file, what the page says of it]
+        for path, words in ((settings, "settings.json is not a channel list: it looks like JSON"),
+                            (huge, "huge.m3u was not opened: it is larger than 64 MB"),
+                            (empty, "empty.m3u is empty or no longer there")):
+            self.choose(self.open_dialog(), path)
+            seen = []
+
+            def said():
+                seen[:] = [self.window_text()]
+                return words in seen[0] and "The channel list is unchanged" in seen[0]
+            try:
+                wait_until(said, f"the page's word on {os.path.basename(path)}", timeout=60)
+            except AssertionError as error:
+                raise AssertionError(f"{error}; the window reads: {seen[0] if seen else ''!r}") from None
+            self.assertIn("Blue Live", seen[0])
+            self.assertEqual(self.state(), kept)
+        self.x.run(["wmctrl", "-c", TITLE])
+        self.assertEqual(self.process.wait(60), 0)
+
     def test_a_playlist_opened_in_the_dialog_plays_and_comes_back_after_a_restart(self):
         self.start()
         self.choose(self.open_dialog(), self.playlist)
