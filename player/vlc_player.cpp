@@ -9,6 +9,7 @@
 #include "platform/window/window_tree.h"
 #include "player/engine_check.h"
 #include "player/page_notifications.h"
+#include "player/vlc_stall_watch.h"
 #include "player/vlc_failure_log.h"
 #include "player/vlc_stream_media.h"
 #include "player/vlc_video_output.h"
@@ -49,6 +50,7 @@ std::string VlcPlayer::getName() { return kEngineName; }
 void VlcPlayer::release() { shutDown(); }
 
 void VlcPlayer::shutDown() {
+  stallWatch_.reset();
   if (mediaPlayer) {
     eventSource_ = nullptr;
     retire();
@@ -106,6 +108,7 @@ void VlcPlayer::initialize() {
   createInstance();
   if (instance && createEngineWindow()) startMediaPlayer();
   if (!mediaPlayer) showError("VLC Player initialization error");
+  if (mediaPlayer) stallWatch_ = std::make_unique<VlcStallWatch>(*this);
   ready = true;
 }
 
@@ -213,6 +216,7 @@ void VlcPlayer::openUrl(const char* url) {
   address_ = url;
   stoppedAtOnce_ = false;
   reconnect_.opened(address_);
+  if (stallWatch_) stallWatch_->opened();
   loadMedia(opened);
   refocusBrowser = true;
 }

@@ -17,6 +17,7 @@
 #include "player/stream_reconnect.h"
 #include "player/vlc_retired_players.h"
 
+class VlcStallWatch;
 class VlcVideoOutput;
 
 class VlcPlayer : public Player_WebWiew {
@@ -84,6 +85,8 @@ class VlcPlayer : public Player_WebWiew {
   // The pauses between attempts to open a lost live stream again and when
   // they end; the default for users.
   void setReconnectSchedule(ReconnectSchedule schedule) { reconnect_.setSchedule(schedule); }
+  // A stalled live stream is opened again from here too.
+  StreamReconnect& reconnect() { return reconnect_; }
 
  private:
   void createInstance();
@@ -115,6 +118,7 @@ class VlcPlayer : public Player_WebWiew {
 
   HWND engineWindow_ = nullptr;
   std::unique_ptr<VlcVideoOutput> videoOutput_;
+  std::unique_ptr<VlcStallWatch> stallWatch_;
   // The media player whose events count; events of retired ones still
   // stopping are dropped. Read on libvlc's threads.
   std::atomic<libvlc_media_player_t*> eventSource_{nullptr};
