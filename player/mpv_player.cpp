@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "platform/system/kernel.h"
@@ -326,8 +325,9 @@ void MPVPlayer::setCacheMs(std::int32_t milliseconds) { settings.cacheMs = milli
 void MPVPlayer::scheduleWindowFit(HWND first, HWND second) {
   std::thread([first, second] {
     Sleep(500);
-    SetWindowPos(first, HWND_BOTTOM, 0, 0, GetSystemMetrics(SM_CXSCREEN) - 1,
-                 GetSystemMetrics(SM_CYSCREEN) - 1, SWP_SHOWWINDOW);
+    // The whole screen, so that a video of the monitor's size shows at its own size.
+    SetWindowPos(first, HWND_BOTTOM, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                 GetSystemMetrics(SM_CYSCREEN), SWP_SHOWWINDOW);
     RECT rect;
     // The picture-in-picture window keeps the place the page gave it (at the
     // window's corner its picture would leave the page's frame for it).
@@ -341,14 +341,10 @@ void MPVPlayer::scheduleWindowFit(HWND first, HWND second) {
 bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height) {
   if (!window) return false;
-  const std::int32_t shrink = playerName.empty() ? 1 : 0;
-  // The page may give any size; the lowest one has nothing below it to
-  // shrink to, and is empty either way.
-  auto shrunk = [shrink](std::int32_t size) {
-    return size == std::numeric_limits<std::int32_t>::min() ? size : size - shrink;
-  };
-  return SetWindowPos(window, nullptr, x, y, shrunk(width), shrunk(height),
-                      SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+  // Exactly the page's area: in a window a pixel short of it, mpv resamples
+  // every frame of a video placed at its own size, losing a row and a column
+  // and blurring the rest.
+  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
 }
 
 std::optional<bool> MPVPlayer::readFlag(const char* name) {

@@ -1,6 +1,9 @@
 // Draws mpv's frames with the software render API, on a thread of its own,
 // into the video surface of the engine's video window at that window's size.
-// mpv applies its own aspect and zoom when it renders to that size.
+// mpv applies its own aspect and zoom when it renders to that size. A video
+// that fills that size at a whole multiple of its own is scaled by repeating
+// pixels, so that a picture at its own size (or at twice it on a screen of
+// scale 2) keeps every pixel; any other size keeps mpv's smoother scalers.
 #pragma once
 
 #include <mpv/client.h>
@@ -9,10 +12,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
-#include "platform/video/video_surface.h"
 #include "platform/abi/win_types.h"
+#include "platform/video/video_surface.h"
+#include "player/render_size.h"
 
 class MpvRenderThread {
  public:
@@ -32,18 +37,42 @@ class MpvRenderThread {
   MpvRenderThread& operator=(const MpvRenderThread&) = delete;
 
  private:
-  MpvRenderThread(mpv_render_context* context, HWND window, std::shared_ptr<VideoSurface> surface);
+  // The scalers mpv had before any choice of ours, given back for pictures
+  // that are not a whole multiple of their video.
+  struct Scalers {
+    std::string zimg;
+    std::string sws;
+  };
+  MpvRenderThread(mpv_render_context* context, mpv_handle* client, Scalers smooth, HWND window,
+                  std::shared_ptr<VideoSurface> surface);
   static void onUpdate(void* self);
+  static void onEvents(void* self);
   void run();
   void renderFrame(bool hidden);
+  // Render thread only: reads what the client handle heard (the video's
+  // display size and zoom, mpv's answers to our scaler choices); true when
+  // the scaler chosen for the latest frame is now in place.
+  bool readEvents();
+  void chooseScaler(FrameSize render);
 
   mpv_render_context* context_;
+  // A client handle of the thread's own, for what a render thread may ask of
+  // mpv: events polled without waiting, properties set without waiting.
+  mpv_handle* client_;
+  Scalers smooth_;
+  // Render thread only: the video's size in pixels, and as it is shown.
+  FrameSize pixels_;
+  FrameSize video_;
+  double zoom_ = 0;
+  bool repeating_ = false;  // the scaler asked for repeats pixels
+  bool drawn_ = false;      // a frame of the current video is on the surface
   HWND window_;
   std::shared_ptr<VideoSurface> surface_;
   VideoSurface scratch_;  // frames of a window without an area
   std::mutex mutex_;
   std::condition_variable wake_;
   bool updatePending_ = false;
+  bool eventsPending_ = false;
   bool clearPending_ = false;
   bool hidden_ = false;
   bool stopping_ = false;

@@ -35,3 +35,10 @@ FrameSize screenBoundedFrameSize(int width, int height) {
   return boundedFrameSize(width, height, usableSide(GetSystemMetrics(SM_CXSCREEN), kFallbackWidth),
                           usableSide(GetSystemMetrics(SM_CYSCREEN), kFallbackHeight));
 }
+
+int wholeScaleFactor(FrameSize render, FrameSize video) {
+  if (video.width <= 0 || video.height <= 0 || render.width <= 0 || render.height <= 0) return 0;
+  if (render.width % video.width != 0) return 0;
+  const int factor = render.width / video.width;
+  return factor >= 1 && static_cast<long long>(video.height) * factor == render.height ? factor : 0;
+}

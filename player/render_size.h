@@ -16,3 +16,11 @@ FrameSize boundedFrameSize(int width, int height, int maxWidth, int maxHeight);
 
 // boundedFrameSize within the screen's size.
 FrameSize screenBoundedFrameSize(int width, int height);
+
+// How many render pixels each video pixel becomes when a video of video's
+// size is fitted into render keeping its shape: a whole number k >= 1 when
+// the video fills render exactly at k times its size (a picture at its own
+// size, or at twice it on a screen of scale 2), else 0. Only such a picture
+// can keep every one of its pixels, and only by repeating them: any other
+// scaler blends neighbouring pixels.
+int wholeScaleFactor(FrameSize render, FrameSize video);

@@ -35,7 +35,9 @@ void paintSurface(cairo_t* cr, const VideoSurface& surface, const RECT& area) {
   cairo_translate(cr, area.left + place.x, area.top + place.y);
   cairo_scale(cr, place.width / info.width, place.height / info.height);
   cairo_set_source_surface(cr, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_filter(cairo_get_source(cr), coversWholePixels(place, info.width, info.height)
+                                                     ? CAIRO_FILTER_NEAREST
+                                                     : CAIRO_FILTER_BILINEAR);
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(image);

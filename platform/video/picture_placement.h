@@ -14,4 +14,11 @@ struct PictureRect {
 // caller cuts it at the area's edges.
 PictureRect placePicture(int frameWidth, int frameHeight, float scale, int areaWidth,
                          int areaHeight);
+
+// Whether the picture puts each frame pixel on a whole square of area pixels
+// (1 x 1, 2 x 2, ...) starting at a whole pixel. Painted by repeating pixels,
+// such a picture keeps every one of them (a picture at its own size, or at
+// twice it on a screen of scale 2), where a smoothing filter would blend
+// neighbouring rows.
+bool coversWholePixels(const PictureRect& picture, int frameWidth, int frameHeight);
 }  // namespace platform

@@ -107,8 +107,8 @@ TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
   GetWindowRect(video, &r);
   EXPECT_EQ(r.left, 10);
   EXPECT_EQ(r.top, 20);
-  EXPECT_EQ(r.right - r.left, 199);  // the main mpv player gives one pixel less
-  EXPECT_EQ(r.bottom - r.top, 99);
+  EXPECT_EQ(r.right - r.left, 200);
+  EXPECT_EQ(r.bottom - r.top, 100);
   EXPECT_EQ(mpv().main->scaleMode, 1);
   double zoom = -1;
   mpv_get_property(static_cast<MPVPlayer*>(mpv().main)->mpvHandle, "video-zoom", MPV_FORMAT_DOUBLE,
@@ -116,7 +116,7 @@ TEST_F(BridgeTest, MoveVideoRefillsTheMovedWindow) {
   EXPECT_GT(zoom, 0.0);  // filled again for the new size
   EXPECT_EQ(call("fitVideo").hr, S_OK);
   GetWindowRect(video, &r);
-  EXPECT_EQ(r.right - r.left, 639);
+  EXPECT_EQ(r.right - r.left, 640);
   GetWindowRect(pipVideo, &pipAfter);
   EXPECT_EQ(pipAfter.right - pipAfter.left, pipBefore.right - pipBefore.left);
 }

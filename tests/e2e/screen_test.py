@@ -61,9 +61,6 @@ class ScreenTest(unittest.TestCase):
                 self.assertEqual(self.client_size(run, window), (1200, 800))
                 self.assertEqual([v * 2 for v in placed["inner"]], [1200, 800])
                 video = placed["video"]
-                # mpv's main window is one pixel narrower and lower than asked, as its own moveWindow makes it.
-                if engine == "MPV":
-                    video = video[:2] + [video[2] - 1, video[3] - 1]
                 pictures = []
 
                 def in_place():

@@ -56,11 +56,11 @@ TEST_P(MpvLargeWindowTest, MainPlayerDrawsAtMostAtTheScreenSize) {
   const VideoSurface::FrameInfo frame =
       waitForNewFrame(*surface, before, testing_support::kClipWidth);
   expectBoundedFrame(frame, c);
-  // The window keeps the size the page asked for (less the main player's one pixel).
+  // The window keeps the size the page asked for.
   RECT client{};
   ASSERT_TRUE(GetClientRect(engine, &client));
-  EXPECT_EQ(client.right, c.width - 1);
-  EXPECT_EQ(client.bottom, c.height - 1);
+  EXPECT_EQ(client.right, c.width);
+  EXPECT_EQ(client.bottom, c.height);
   EXPECT_EQ(player->getState(), kStatePlaying);
 }
 

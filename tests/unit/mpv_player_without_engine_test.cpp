@@ -40,7 +40,9 @@ TEST(MpvPlayerWithoutEngine, GettersGiveDefaultsAndSettersDoNothing) {
   EXPECT_EQ(player.getState(), 2);
 }
 
-TEST(MpvPlayerWithoutEngine, MoveWindowShrinksOnlyTheMainPlayersWindow) {
+// The window takes exactly the page's area: a main window a pixel short of it
+// made mpv resample a video placed at its own size.
+TEST(MpvPlayerWithoutEngine, MoveWindowGivesBothPlayersWindowsThePagesArea) {
   HWND top =
       CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 1000, 1000, nullptr, nullptr, nullptr, nullptr);
   HWND target = CreateWindowExA(0, "t", "", WS_CHILD, 0, 0, 1, 1, top, nullptr, nullptr, nullptr);
@@ -50,8 +52,8 @@ TEST(MpvPlayerWithoutEngine, MoveWindowShrinksOnlyTheMainPlayersWindow) {
   ASSERT_TRUE(main.moveWindow(target, 10, 20, 800, 600));
   GetWindowRect(target, &r);
   EXPECT_EQ(r.left, 10);
-  EXPECT_EQ(r.right - r.left, 799);
-  EXPECT_EQ(r.bottom - r.top, 599);
+  EXPECT_EQ(r.right - r.left, 800);
+  EXPECT_EQ(r.bottom - r.top, 600);
   ASSERT_TRUE(pip.moveWindow(target, 0, 0, 800, 600));
   GetWindowRect(target, &r);
   EXPECT_EQ(r.right - r.left, 800);
@@ -62,7 +64,7 @@ TEST(MpvPlayerWithoutEngine, MoveWindowShrinksOnlyTheMainPlayersWindow) {
 }
 
 // Found by fuzzing the host object: the page's moveVideo with the lowest
-// int as a size overflowed the main player's one-pixel shrink.
+// int as a size, which once overflowed a one-pixel shrink of the main window.
 TEST(MpvPlayerWithoutEngine, MoveWindowTakesTheLowestSizeAsEmpty) {
   HWND top =
       CreateWindowExA(0, "t", "", WS_POPUP, 0, 0, 1000, 1000, nullptr, nullptr, nullptr, nullptr);
@@ -77,7 +79,7 @@ TEST(MpvPlayerWithoutEngine, MoveWindowTakesTheLowestSizeAsEmpty) {
   ASSERT_TRUE(main.moveWindow(target, 10, 20, INT_MIN + 2, 2));
   GetWindowRect(target, &r);
   EXPECT_EQ(r.right - r.left, 0);
-  EXPECT_EQ(r.bottom - r.top, 1);
+  EXPECT_EQ(r.bottom - r.top, 2);
   DestroyWindow(top);
 }
 
@@ -98,8 +100,8 @@ TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrink
   EXPECT_EQ(r.right - r.left, 299);
   EXPECT_EQ(r.bottom - r.top, 199);
   GetWindowRect(first, &r);
-  EXPECT_EQ(r.right, 1599);
-  EXPECT_EQ(r.bottom, 899);
+  EXPECT_EQ(r.right, 1600);
+  EXPECT_EQ(r.bottom, 900);
   EXPECT_TRUE(IsWindowVisible(first));
   EXPECT_EQ(platform::childWindows(nullptr).back(), first);
   DestroyWindow(first);

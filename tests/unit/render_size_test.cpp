@@ -29,4 +29,28 @@ TEST(BoundedFrameSize, KeepsWhatFitsAndShrinksTheRestInItsShape) {
   }
 }
 
+TEST(WholeScaleFactor, OnlyAPictureFillingItsAreaAtAWholeMultipleHasOne) {
+  const struct {
+    FrameSize render, video;
+    int expected;
+  } cases[] = {
+      {{720, 576}, {720, 576}, 1},      // its own size
+      {{1440, 1152}, {720, 576}, 2},    // twice it, on a screen of scale 2
+      {{1920, 1080}, {1920, 1080}, 1},  // full screen on a monitor of its size
+      {{719, 575}, {720, 576}, 0},      // a pixel short: resampled
+      {{1440, 1080}, {720, 576}, 0},    // twice as wide, not twice as high: bars
+      {{720, 577}, {720, 576}, 0},
+      {{360, 288}, {720, 576}, 0},  // half: pixels are dropped
+      {{720, 576}, {0, 0}, 0},      // no video yet
+      {{0, 0}, {720, 576}, 0},
+      {{INT_MAX - 1, 2}, {(INT_MAX - 1) / 2, 1}, 2},
+      {{INT_MAX - 1, INT_MAX}, {(INT_MAX - 1) / 2, INT_MAX / 2}, 0},  // no overflow
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wholeScaleFactor(c.render, c.video), c.expected)
+        << c.render.width << "x" << c.render.height << " for " << c.video.width << "x"
+        << c.video.height;
+  }
+}
+
 }  // namespace
