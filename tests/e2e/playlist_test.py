@@ -175,19 +175,30 @@ class PlaylistTest(unittest.TestCase):
         with open(huge, "wb") as f:
             f.truncate(100 * 1024 * 1024)
         self.start()
+        # What a new user meets first: where channels come from, in words for users.
+        first = []
+
+        def told():
+            first[:] = [self.window_text()]
+            # Parts OCR reads reliably (it takes "(M3U)" for "{M3U)" at times).
+            return all(part in first[0] for part in ("No channels yet. Open the playlist", "service gave you, or play an"))
+        try:
+            wait_until(told, "the word to a new user", timeout=90)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the window reads: {first[0] if first else ''!r}") from None
         self.choose(self.open_dialog(), self.playlist)
         wait_until(lambda: (self.state() or {}).get("playlist") == self.playlist, "the playlist read", timeout=60)
         kept = self.state()
         # [file, what the page says of it]
-        for path, words in ((settings, "settings.json is not a channel list: it looks like JSON"),
-                            (huge, "huge.m3u was not opened: it is larger than 64 MB"),
-                            (empty, "empty.m3u is empty or no longer there")):
+        for path, words in ((settings, "is not a channel list: it looks like JSON"),
+                            (huge, "was not opened: it is larger than 64 MB"),
+                            (empty, "is empty or no longer there")):
             self.choose(self.open_dialog(), path)
             seen = []
 
             def said():
                 seen[:] = [self.window_text()]
-                return words in seen[0] and "The channel list is unchanged" in seen[0]
+                return all(part in seen[0] for part in (os.path.basename(path) + " " + words, "list is unchanged"))
             try:
                 wait_until(said, f"the page's word on {os.path.basename(path)}", timeout=60)
             except AssertionError as error:
