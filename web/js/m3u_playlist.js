@@ -101,6 +101,7 @@
    * @param {[string, string][]} headers
    */
   function headerSuffix(headers) {
+    if (headers.length === 0) return '';
     /** @type {Map<string, [string, string]>} */
     const byName = new Map();
     for (const [name, value] of headers) {
@@ -230,9 +231,9 @@
      * @param {number} number
      */
     function tag(line, number) {
-      const found = /^#([A-Za-z0-9-]+):?(.*)$/.exec(line);
-      const name = found ? found[1].toUpperCase() : '';
-      const rest = found ? found[2] : '';
+      const colon = line.indexOf(':');
+      const name = (colon < 0 ? line.slice(1) : line.slice(1, colon)).toUpperCase();
+      const rest = colon < 0 ? '' : line.slice(colon + 1);
       if (name === 'EXTINF') {
         leaveOutUnaddressed();
         const info = parseExtinf(rest);

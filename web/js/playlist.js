@@ -66,8 +66,10 @@
     return null;
   }
 
-  function taken(name, result) {
-    const parts = [result.entries.length.toLocaleString('en') + ' channels from ' + name + '.'];
+  function taken(name, result, path) {
+    const count = result.entries.length;
+    const parts = [count.toLocaleString('en') + (count === 1 ? ' channel' : ' channels') + ' from ' + name + '.'];
+    if (!path) parts.push('Dropped without its place on disk, it is not opened again at the next start: Open playlist… does that.');
     if (result.skipped.length > 0) parts.push(describeSkipped(result.skipped));
     if (result.unreadableLines > 0) {
       parts.push(
@@ -83,12 +85,11 @@
    * @param {string} text
    * @param {string} name what the user calls the file
    * @param {string} path its absolute path, or "" when unknown
-   * @param {{quiet?: boolean, onDone?: (ok: boolean) => void}} [options]
+   * @param {{onDone?: (ok: boolean) => void}} [options]
    */
   function show(text, name, path, options) {
     const ticket = ++reading;
     const read = M3u.reader(text, { path: path });
-    const started = Date.now();
     const next = () => {
       if (ticket !== reading) return;
       const sliceEnd = Date.now() + SLICE_MS;
@@ -118,10 +119,9 @@
       document.body.classList.add('playlist-open');
       Zelvo.events.emit('layout-changed');
       Zelvo.channels.set(channels);
-      message(taken(name, result), result.skipped.length > 0 || result.unreadableLines > 0);
+      message(taken(name, result, path), result.skipped.length > 0 || result.unreadableLines > 0);
       $('channels-title').textContent = name;
       $('channels-title').title = path || name;
-      Zelvo.events.emit('playlist-read', { name: name, channels: channels.length, milliseconds: Date.now() - started });
       if (path) remember(path === state.playlist ? { playlist: path } : { playlist: path, channel: '' });
       if (options && options.onDone) options.onDone(true);
     };
@@ -131,7 +131,7 @@
   /**
    * Reads a playlist file through the program.
    * @param {string} path absolute
-   * @param {{quiet?: boolean, onDone?: (ok: boolean) => void}} [options]
+   * @param {{onDone?: (ok: boolean) => void}} [options]
    */
   function openPath(path, options) {
     const name = fileName(path);
