@@ -7,6 +7,7 @@
 #include "player/engine_check.h"
 #include "player/mpv_player.h"
 #include "player/page_notifications.h"
+#include "player/reconnect_policy.h"
 
 void MpvEventLoop::run() {
   while (player_.running.isSet()) {
@@ -27,8 +28,12 @@ void MpvEventLoop::handle(const mpv_event& event) {
     case MPV_EVENT_START_FILE:
       played_ = false;
       seekable_ = true;
+      ended_ = false;
       break;
     case MPV_EVENT_END_FILE:
+      // A playlist ends in its entries, which mpv plays next.
+      if (endsInPlaylistEntries(static_cast<const mpv_event_end_file*>(event.data))) break;
+      ended_ = true;
       reportEndOfFile(static_cast<const mpv_event_end_file*>(event.data));
       player_.videoEnded();
       if (reopensLostStream(static_cast<const mpv_event_end_file*>(event.data))) break;
@@ -44,6 +49,9 @@ void MpvEventLoop::handle(const mpv_event& event) {
     case MPV_EVENT_FILE_LOADED:
       played_ = true;
       seekable_ = player_.readFlag("seekable").value_or(true);
+      live_ = mpvStreamIsLive(seekable_, player_.readInt("file-size"),
+                              player_.readText("file-format").value_or(""));
+      player_.setLive(live_);
       player_.reconnect().playing();
       player_.videoStarted();
       player_.setStateFromEngine(notify::playing);
@@ -60,7 +68,8 @@ void MpvEventLoop::reportStopped() {
 }
 
 // A live stream whose server went away ends in an error, or in an end of file
-// although it cannot seek (a live stream has no end of its own). While the
+// although it is live (a live stream has no end of its own; a whole file from
+// a server without byte ranges cannot seek either, but it ends). While the
 // page has not stopped or replaced it, it is opened again after a pause, and
 // the page hears "buffering" instead of "stopped" until it plays or the
 // attempts give up.
@@ -68,12 +77,16 @@ bool MpvEventLoop::reopensLostStream(const mpv_event_end_file* end) {
   if (!end) return false;
   // A stalled stream opened again replaces its file: part of the buffering.
   if (end->reason == MPV_END_FILE_REASON_STOP && player_.reconnect().reconnecting()) return true;
-  const bool lost = end->reason == MPV_END_FILE_REASON_ERROR ||
-                    (end->reason == MPV_END_FILE_REASON_EOF && !seekable_);
+  const bool lost =
+      end->reason == MPV_END_FILE_REASON_ERROR || (end->reason == MPV_END_FILE_REASON_EOF && live_);
   if (!lost || player_.reconnect().lost(played_) != StreamReconnect::Loss::reopening) return false;
   player_.setStateFromEngine(notify::buffering);
   player_.notifyPage(notify::stateChange(notify::buffering, player_.playerName, "0"));
   return true;
+}
+
+bool MpvEventLoop::endsInPlaylistEntries(const mpv_event_end_file* end) {
+  return end && end->reason == MPV_END_FILE_REASON_REDIRECT;
 }
 
 // A file that ended in an error (not found, no demuxer, a dead stream) says
@@ -101,6 +114,9 @@ void MpvEventLoop::onPropertyChange(const mpv_event_property& property) {
 }
 
 void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
+  // The ended file's cache empties after the page was told "stopped"; a
+  // "buffering" then would be the last word the page hears.
+  if (ended_) return;
   if (property.format == MPV_FORMAT_INT64) {
     bufferPercent_ = *static_cast<const std::int64_t*>(property.data);
   } else if (property.format == MPV_FORMAT_NONE) {

@@ -22,6 +22,7 @@ class MpvEventLoop {
   void reportEndOfFile(const mpv_event_end_file* end);
   void reportStopped();
   bool reopensLostStream(const mpv_event_end_file* end);
+  static bool endsInPlaylistEntries(const mpv_event_end_file* end);
   void onPropertyChange(const mpv_event_property& property);
   void onCacheBuffering(const mpv_event_property& property);
   void readSizeBack();
@@ -40,4 +41,9 @@ class MpvEventLoop {
   // Of the current file: loaded (it played), and whether it can seek.
   bool played_ = false;
   bool seekable_ = true;
+  // Of the last file that loaded: live, so its end is a loss. Kept through
+  // the attempts to open it again, which fail before they load.
+  bool live_ = false;
+  // From the end of a file to the start of the next: its state is final.
+  bool ended_ = false;
 };

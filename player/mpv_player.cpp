@@ -261,7 +261,9 @@ std::int32_t MPVPlayer::getAudioTrackCount() {
 
 std::string MPVPlayer::getAudioTrackList() { return mpvTrackListText(tracksOfType("audio")); }
 
+// mpv gives a live stream the length of what it has received so far.
 std::int32_t MPVPlayer::getDuration() {
+  if (live_) return 0;
   return static_cast<std::int32_t>(readInt("duration").value_or(0));
 }
 
@@ -364,6 +366,17 @@ std::optional<std::int64_t> MPVPlayer::readInt(const char* name) {
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<std::string> MPVPlayer::readText(const char* name) {
+  char* value = nullptr;
+  if (!mpvHandle || checkMpv(mpv_get_property(mpvHandle, name, MPV_FORMAT_STRING, &value),
+                             "mpv_get_property", name, EngineFailure::ordinary) < 0) {
+    return std::nullopt;
+  }
+  std::string text = value ? value : "";
+  mpv_free(value);
+  return text;
 }
 
 bool MPVPlayer::readTrackList(mpv_node& list) {

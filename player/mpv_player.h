@@ -94,6 +94,11 @@ class MPVPlayer : public Player_WebWiew {
   std::optional<std::int64_t> readInt(const char* name);
   // A flag property of the engine; none without an engine or value.
   std::optional<bool> readFlag(const char* name);
+  // A text property of the engine; none without an engine or value.
+  std::optional<std::string> readText(const char* name);
+
+  // The event thread found the loaded stream live: it has no duration.
+  void setLive(bool live) { live_ = live; }
 
   // A lost live stream is opened again from here (the event thread reports
   // its loss and its return).
@@ -123,6 +128,7 @@ class MPVPlayer : public Player_WebWiew {
   // the next write: the page asks for it often and a read waits on mpv's core.
   static constexpr std::int32_t kVolumeUnknown = -1;
   std::atomic<std::int32_t> knownVolume_{kVolumeUnknown};
+  std::atomic<bool> live_{false};
   // The page's stop and the engine's state words: checked and written under
   // one lock, so that a word the event thread had already decided on cannot
   // land after the stop.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <string>
 
 std::optional<std::chrono::milliseconds> ReconnectPolicy::nextPause(Clock::time_point now) {
   if (gaveUp_) return std::nullopt;
@@ -32,4 +34,21 @@ bool isNetworkAddress(std::string_view address) {
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return scheme != "file";
+}
+
+bool mpvStreamIsLive(bool seekable, std::optional<std::int64_t> fileSize,
+                     std::string_view fileFormat) {
+  if (seekable) return false;
+  const bool playlistDriven = fileFormat == "hls" || fileFormat == "dash";
+  return playlistDriven || !fileSize || *fileSize <= 0;
+}
+
+bool vlcStreamReachedItsEnd(const VlcEndFacts& facts, std::int64_t slackMs) {
+  constexpr float kNearTheEnd = 0.9f;
+  if (facts.position >= kNearTheEnd) return true;
+  if (facts.lengthMs <= 0 || !facts.lengthAtStart) return false;
+  const auto positionMs = static_cast<std::int64_t>(static_cast<double>(facts.position) *
+                                                    static_cast<double>(facts.lengthMs));
+  return facts.timeMs >= facts.lengthMs - slackMs && facts.timeMs <= facts.lengthMs + slackMs &&
+         std::llabs(positionMs - facts.timeMs) <= slackMs;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -42,3 +43,29 @@ class ReconnectPolicy {
 // Whether the address names a stream a server sends (a scheme other than
 // file): only those come back by being opened again.
 bool isNetworkAddress(std::string_view address);
+
+// Whether an mpv stream that cannot seek is live, from what mpv says once it
+// has loaded it: a stream of a known size is a whole file (a server without
+// byte ranges), but HLS and DASH report the size of their playlist or manifest,
+// and there it is the playlist's end (mpv seeks in a VOD) that tells.
+bool mpvStreamIsLive(bool seekable, std::optional<std::int64_t> fileSize,
+                     std::string_view fileFormat);
+
+// What libvlc says of a stream when it ends: its length (0: unknown), its
+// time and last position, all in milliseconds or fractions of the length, and
+// whether it knew the length when it started to play.
+struct VlcEndFacts {
+  std::int64_t lengthMs = 0;
+  std::int64_t timeMs = 0;
+  float position = 0.0f;
+  bool lengthAtStart = false;
+};
+
+// Whether the stream libvlc ended had come to its own end, rather than a live
+// stream lost. A stream of a known size reaches a position near 1. A VOD HLS
+// ends short of that (what libvlc still held is dropped, up to its caching):
+// it counts when it ended within slackMs of its length and its time still
+// matches its position. libvlc knows a VOD playlist's length as it opens it;
+// a live playlist's window gets a length only from its first segments, and
+// as the window moves on, the time leaves the position behind.
+bool vlcStreamReachedItsEnd(const VlcEndFacts& facts, std::int64_t slackMs);

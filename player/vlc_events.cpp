@@ -1,10 +1,12 @@
 // The libvlc event subscription of VlcPlayer, the state word that its events
 // drive, and the bitrate and video-size reports that come with them.
+#include <algorithm>
 #include <string>
 
 #include "platform/system/kernel.h"
 #include "player/engine_check.h"
 #include "player/page_notifications.h"
+#include "player/reconnect_policy.h"
 #include "player/vlc_player.h"
 
 namespace {
@@ -47,6 +49,12 @@ void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
   }
   if (event->type == libvlc_MediaPlayerLengthChanged)
     player->length_ = event->u.media_player_length_changed.new_length;
+  if (event->type == libvlc_MediaPlayerTimeChanged) {
+    player->lastTime_ = event->u.media_player_time_changed.new_time;
+    // libvlc says "playing" as soon as its input opens; the time moves once
+    // pictures or sound come.
+    if (player->lastTime_ > 0) player->markDelivered();
+  }
   const float cacheFill =
       event->type == libvlc_MediaPlayerBuffering ? event->u.media_player_buffering.new_cache : 0.0f;
   player->handleEvent(source, event->type, cacheFill);
@@ -70,8 +78,8 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
       break;
     case libvlc_MediaPlayerPlaying:
       word = notify::playing;
-      played_ = true;
-      reconnect_.playing();
+      advancing_ = false;
+      lengthAtStart_ = length_ > 0;
       break;
     case libvlc_MediaPlayerPaused:
       word = notify::paused;
@@ -86,15 +94,19 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
       }
       break;
     case libvlc_MediaPlayerEndReached:
+      if (advanceInPlaylist(reachedItsEnd())) break;
+      word = wordAfterEnd(false, word, detail);
+      break;
     case libvlc_MediaPlayerEncounteredError:
-      word = wordAfterEnd(type == libvlc_MediaPlayerEncounteredError, word, detail);
+      word = wordAfterEnd(true, word, detail);
       break;
     default:
       break;
   }
-  // While a lost stream is being opened again, its attempts' own opening and
-  // stop are part of the buffering the page was told of.
-  if ((word == notify::opening || word == notify::stopped) && reconnect_.reconnecting())
+  // While a lost stream is being opened again, or a playlist goes on to its
+  // next entry, the opening and stop on the way are part of the buffering.
+  if ((word == notify::opening || word == notify::stopped) &&
+      (reconnect_.reconnecting() || advancing_))
     word = notify::buffering;
 
   if (word == current && word != notify::buffering) return;
@@ -108,17 +120,14 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
 }
 
 // A live stream whose server went away ends in an error, or reaches an end
-// short of its length (a live stream has no end of its own: libvlc gives it
-// the length of the server's window, and its position stays inside it). While
-// the page has not stopped or replaced it, it is opened again after a pause
-// and the page hears "buffering"; once the attempts give up, "stopped". A
-// stream that reached its end changes nothing, as before.
+// that is not its own (a live stream has none: libvlc gives it the length of
+// the server's window, and its position stays inside it). While the page has
+// not stopped or replaced it, it is opened again after a pause and the page
+// hears "buffering"; once the attempts give up, "stopped". A whole file or a
+// VOD that reached its end changes nothing: it ends once.
 std::u16string VlcPlayer::wordAfterEnd(bool error, const std::u16string& word,
                                        std::string& detail) {
-  constexpr float kNearTheEnd =
-      0.9f;  // the last position libvlc reports before a whole stream's end
-  const bool atItsEnd = length_ > 0 && lastPosition_ >= kNearTheEnd;
-  if (!error && atItsEnd) return word;
+  if (!error && reachedItsEnd()) return word;
   switch (reconnect_.lost(played_)) {
     case StreamReconnect::Loss::reopening:
       detail.assign(1, '0');
@@ -129,6 +138,12 @@ std::u16string VlcPlayer::wordAfterEnd(bool error, const std::u16string& word,
       break;
   }
   return word;
+}
+
+bool VlcPlayer::reachedItsEnd() const {
+  // What libvlc held when the input ended is dropped, up to its network cache.
+  const std::int64_t slackMs = std::max<std::int64_t>(2000, settings.cacheMs + 1000);
+  return vlcStreamReachedItsEnd({length_, lastTime_, lastPosition_, lengthAtStart_}, slackMs);
 }
 
 // The deadline is claimed with one compare-and-swap before the report is

@@ -40,6 +40,7 @@ VlcPlayer::VlcPlayer(HWND window, std::u16string name) : Player_WebWiew(window, 
 }
 
 VlcPlayer::~VlcPlayer() {
+  alive_.reset();
   shutDown();
   // Their event callbacks name this player.
   retirements_.waitForAll();
@@ -61,6 +62,7 @@ void VlcPlayer::shutDown() {
   instance = nullptr;
   address_.clear();
   reconnect_.cancel();
+  forgetPlaylist();
   stoppedAtOnce_ = false;
   if (engineWindow_) DestroyWindow(engineWindow_);
   engineWindow_ = nullptr;
@@ -184,6 +186,7 @@ void VlcPlayer::stop() {
   if (!mediaPlayer) return;
   bitrateDeadline = 0;
   reconnect_.cancel();
+  forgetPlaylist();
   if (!hasInput()) {
     libvlc_media_player_stop(mediaPlayer);
     return;
@@ -217,6 +220,7 @@ void VlcPlayer::openUrl(const char* url) {
   stoppedAtOnce_ = false;
   reconnect_.opened(address_);
   if (stallWatch_) stallWatch_->opened();
+  forgetPlaylist();
   loadMedia(opened);
   refocusBrowser = true;
 }
@@ -228,6 +232,8 @@ void VlcPlayer::loadMedia(libvlc_media_t* opened) {
   played_ = false;
   lastPosition_ = 0.0f;
   length_ = 0;
+  lastTime_ = 0;
+  lengthAtStart_ = false;
   media = opened;
   libvlc_media_player_set_media(mediaPlayer, opened);
   // The video window was bound once, at initialize; it serves every media.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,19 @@ class VlcPlayer : public Player_WebWiew {
   std::u16string wordAfterEnd(bool error, const std::u16string& word, std::string& detail);
   // An attempt to open a lost stream again: a fresh media player plays it.
   void reopen(const std::string& address);
+  // Whether the media that ended came to its own end (not a live stream lost).
+  bool reachedItsEnd() const;
+  // The stream delivered pictures or sound: only now has it played.
+  void markDelivered();
+  // At the end of the current media: when it is a playlist, or an entry of
+  // one that reached its end, the next entry is started from the window
+  // thread and true returned.
+  bool advanceInPlaylist(bool reachedItsEnd);
+  // Window thread: plays entry index of the playlist, unless the page has
+  // opened or stopped something since generation.
+  void startEntry(unsigned generation, int index);
+  // The page opened or stopped something: the playlist is over.
+  void forgetPlaylist();
 
   HWND engineWindow_ = nullptr;
   std::unique_ptr<VlcVideoOutput> videoOutput_;
@@ -127,10 +141,23 @@ class VlcPlayer : public Player_WebWiew {
   // A stop replaced the media player: until the next play or address, the
   // fresh one's "nothing special" state is the stopped state it stands for.
   bool stoppedAtOnce_ = false;
-  // Of the current media, as libvlc's events say: it played, its last position and its length.
+  // Of the current media, as libvlc's events say: it played, its last position, its length
+  // and its last time.
   std::atomic<bool> played_{false};
   std::atomic<float> lastPosition_{0.0f};
   std::atomic<libvlc_time_t> length_{0};
+  std::atomic<libvlc_time_t> lastTime_{0};
+  std::atomic<bool> lengthAtStart_{false};  // libvlc knew the length when it began to play
+  // A playlist the page opened: libvlc reads it into entries of its media
+  // (subitems), which play here one after another, as mpv plays them.
+  std::mutex playlistMutex_;
+  libvlc_media_t* playlist_ = nullptr;  // retained; null: none
+  int entry_ = -1;                      // the entry playing; -1: the playlist itself
+  unsigned playlistGeneration_ = 0;
+  // Between a media's end and the next entry's start: its stop is not the end.
+  std::atomic<bool> advancing_{false};
+  // Whether this player still lives, for work posted to the window thread.
+  std::shared_ptr<VlcPlayer*> alive_ = std::make_shared<VlcPlayer*>(this);
   StreamReconnect reconnect_{[this](const std::string& address) { reopen(address); }};
   VlcRetirements retirements_;
 };

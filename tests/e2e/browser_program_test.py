@@ -60,13 +60,12 @@ class BrowserProgramTest(unittest.TestCase):
             # The first occurrence of each state word comes in the order a start goes through.
             firsts = [states.index(word) for word in start]
             self.assertEqual(firsts, sorted(firsts), (engine, states))
-            # After the stop only "stopped" comes, or mpv's "buffering" of 0 as its cache empties,
-            # however soon the page looks.
+            # After the stop only "stopped" comes, however soon the page looks: the emptying cache
+            # says nothing more.
             played = max(i for i, e in enumerate(events) if e[:2] == ["state", "playing"])
             after_stop = [e[1:] for e in events[played + 1:] if e[0] == "state"]
-            self.assertTrue(after_stop and after_stop[0][0] == "stopped", (engine, states))
-            self.assertTrue(all(e[0] == "stopped" or e == ["buffering", "0"] for e in after_stop),
-                            (engine, states, after_stop))
+            self.assertTrue(after_stop, (engine, states))
+            self.assertTrue(all(e[0] == "stopped" for e in after_stop), (engine, states, after_stop))
             first_playing = next(i for i, e in enumerate(events) if e[:2] == ["state", "playing"])
             sizes = [i for i, e in enumerate(events) if e[0] == "size" and e[1:3] == [320, 240]]
             self.assertTrue(sizes and sizes[0] > first_playing, (engine, events))

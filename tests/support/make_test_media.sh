@@ -51,4 +51,6 @@ fi
 
 # Two live channels for the loopback HLS server (tests/support/hls_server.py).
 python3 "$here/hls_server.py" make "$out/hls" --size 320x240 --seconds 60 >&2
+# Whole files, VOD HLS and a resolution switch for the loopback stream server (tests/support/stream_server.py).
+python3 "$here/stream_server.py" make "$out/streams" >&2
 echo "$out/$clip"

@@ -123,6 +123,24 @@ TEST_F(MpvEventLoopTest, EventsQueuedBeforeTheStopLeaveTheStateStopped) {
   EXPECT_EQ(player.stateText(), u"playing");
 }
 
+// The ended file's cache empties after its end: the page's last word stays
+// "stopped". The next file's cache is reported again.
+TEST_F(MpvEventLoopTest, NoBufferingFollowsTheEndOfAFile) {
+  send(MPV_EVENT_START_FILE);
+  send(MPV_EVENT_FILE_LOADED);
+  property("cache-buffering-state", 100);
+  takeScripts();
+  send(MPV_EVENT_END_FILE);
+  unavailable("cache-buffering-state");
+  property("cache-buffering-state", 0);
+  send(MPV_EVENT_IDLE);
+  EXPECT_EQ(takeScripts(), (Scripts{"StateChange('stopped',0);", "StateChange('stopped',0);"}));
+  EXPECT_EQ(player.stateText(), u"stopped");
+  send(MPV_EVENT_START_FILE);
+  property("cache-buffering-state", 30);
+  EXPECT_EQ(takeScripts(), Scripts{"StateChange('buffering', '30');"});
+}
+
 TEST_F(MpvEventLoopTest, PictureInPictureNameFollowsTheWordAndSendsNoResolution) {
   MPVPlayer pip{nullptr, u"_pip"};
   pip.scriptCallback = &NotificationRecorder::callback;

@@ -83,3 +83,46 @@ TEST(NetworkAddress, SchemesOtherThanFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// What mpv and libvlc reported here on the loopback servers' streams.
+TEST(LiveStream, MpvTellsLiveFromWhatItLoaded) {
+  const struct {
+    const char* stream;
+    bool seekable;
+    std::optional<std::int64_t> size;
+    const char* format;
+    bool live;
+  } cases[] = {
+      {"whole file, byte ranges", true, 216200, "mpegts", false},
+      {"whole file, no byte ranges", false, 216200, "mpegts", false},
+      {"VOD HLS", true, 194, "hls", false},
+      {"live HLS", false, 185, "hls", true},
+      {"endless transport stream", false, std::nullopt, "mpegts", true},
+      {"radio", false, std::nullopt, "mp3", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(mpvStreamIsLive(c.seekable, c.size, c.format), c.live) << c.stream;
+}
+
+TEST(LiveStream, LibvlcEndAtTheStreamsEndOrALoss) {
+  constexpr std::int64_t kSlack = 2000;
+  const struct {
+    const char* stream;
+    VlcEndFacts end;
+    bool reachedItsEnd;
+  } cases[] = {
+      {"whole file, no byte ranges", {0, 0, 1.0f, false}, true},
+      {"whole file with a length", {8000, 7900, 0.99f, true}, true},
+      {"VOD HLS", {3000, 2320, 0.773f, true}, true},
+      {"live HLS lost after a while", {4000, 7280, 0.570f, false}, false},
+      {"live HLS lost soon", {4000, 3100, 0.770f, false}, false},
+      {"endless transport stream", {0, 0, 0.0f, false}, false},
+      {"VOD HLS lost half way", {60000, 30000, 0.5f, true}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vlcStreamReachedItsEnd(c.end, kSlack), c.reachedItsEnd) << c.stream;
+}
+
+}  // namespace
