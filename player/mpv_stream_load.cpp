@@ -1,6 +1,11 @@
 #include "player/mpv_stream_load.h"
 
+#include <glib.h>
+
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "player/engine_check.h"
 
@@ -13,7 +18,44 @@ mpv_node stringNode(const char* text) {
   return node;
 }
 
+bool isHostChar(char c) { return g_ascii_isalnum(c) || c == '.' || c == '-'; }
+
+// host and port of "rtp://[anything@]host:port[/...]"; nothing for other
+// addresses, or a host or port that is not plainly one.
+std::optional<std::pair<std::string, std::string>> rtpHostAndPort(std::string_view location) {
+  constexpr std::string_view kScheme = "rtp://";
+  if (location.size() < kScheme.size() ||
+      g_ascii_strncasecmp(location.data(), kScheme.data(), kScheme.size()) != 0) {
+    return std::nullopt;
+  }
+  std::string_view authority = location.substr(kScheme.size());
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    authority.remove_prefix(at + 1);
+  }
+  const std::size_t colon = authority.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view host = authority.substr(0, colon);
+  const std::string_view port = authority.substr(colon + 1);
+  const bool plain =
+      !host.empty() && std::all_of(host.begin(), host.end(), isHostChar) && !port.empty() &&
+      port.size() <= 5 &&
+      std::all_of(port.begin(), port.end(), [](char c) { return g_ascii_isdigit(c); });
+  if (!plain) return std::nullopt;
+  return std::pair{std::string(host), std::string(port)};
+}
+
 }  // namespace
+
+MpvTarget mpvTarget(const std::string& location) {
+  const auto rtp = rtpHostAndPort(location);
+  if (!rtp) return {location, {}};
+  const auto& [host, port] = *rtp;
+  // Payload type 33: MPEG-TS.
+  std::string session = "v=0\no=- 0 0 IN IP4 " + host + "\ns=Zelvo\nc=IN IP4 " + host +
+                        "\nt=0 0\nm=video " + port + " RTP/AVP 33\n";
+  return {"memory://" + session, {{"demuxer-lavf-o-append", "protocol_whitelist=memory,rtp,udp"}}};
+}
 
 std::vector<MpvOption> mpvHeaderOptions(const StreamAddress& address) {
   std::vector<MpvOption> options;
@@ -34,7 +76,9 @@ int mpvLoadStream(mpv_handle* core, std::string_view pageAddress) {
   if (!core) return MPV_ERROR_UNINITIALIZED;
   const StreamAddress address = parseStreamAddress(pageAddress);
   logRefusedHeaders(address);
-  const std::vector<MpvOption> options = mpvHeaderOptions(address);
+  MpvTarget target = mpvTarget(address.location);
+  std::vector<MpvOption> options = mpvHeaderOptions(address);
+  options.insert(options.end(), target.options.begin(), target.options.end());
 
   std::vector<std::string> keys;
   std::vector<mpv_node> values;
@@ -53,7 +97,7 @@ int mpvLoadStream(mpv_handle* core, std::string_view pageAddress) {
 
   char* argumentKeys[] = {const_cast<char*>("name"), const_cast<char*>("url"),
                           const_cast<char*>("flags"), const_cast<char*>("options")};
-  mpv_node argumentValues[] = {stringNode("loadfile"), stringNode(address.location.c_str()),
+  mpv_node argumentValues[] = {stringNode("loadfile"), stringNode(target.url.c_str()),
                                stringNode("replace"), optionMap};
   mpv_node_list arguments{4, argumentValues, argumentKeys};
   mpv_node command{};

@@ -27,7 +27,8 @@ bool ended(pid_t pid, int tenthsOfASecond) {
 }
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int stopSignal)
+    : stopSignal_(stopSignal) {
   int in[2];
   int out[2];
   if (pipe(in) != 0) throw std::runtime_error("no pipes for " + argv.at(0));
@@ -59,6 +60,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
 
 ChildProcess::~ChildProcess() {
   if (toChild_ >= 0) close(toChild_);
+  if (pid_ > 0 && stopSignal_ != 0) kill(pid_, stopSignal_);
   if (pid_ > 0 && !ended(pid_, 50)) {
     kill(pid_, SIGKILL);
     int status = 0;

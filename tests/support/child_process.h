@@ -12,8 +12,9 @@ namespace testing_support {
 
 class ChildProcess {
  public:
-  // Throws std::runtime_error when the program cannot be started.
-  explicit ChildProcess(const std::vector<std::string>& argv);
+  // Throws std::runtime_error when the program cannot be started. A
+  // program that reads no input is ended with stopSignal first, when given.
+  explicit ChildProcess(const std::vector<std::string>& argv, int stopSignal = 0);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -25,6 +26,7 @@ class ChildProcess {
 
  private:
   pid_t pid_ = -1;
+  int stopSignal_ = 0;
   int toChild_ = -1;
   int fromChild_ = -1;
   std::string pending_;
