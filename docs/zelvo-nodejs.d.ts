@@ -62,10 +62,41 @@ interface ZelvoNodeJs {
   /**
    * Opens a stream in the main area, replacing what played there. mpv starts it at once; VLC opens it
    * and starts it at the next `play`. Whether the stream opens is reported later through `StateChange`,
-   * never by this call.
+   * never by this call; why a stream could not be opened (an HTTP status such as 403 or 404, a refused
+   * certificate, an unreachable server, with VLC a redirection loop: mpv names no reason for one) goes
+   * to the program's log, once, with the address without its query.
    *
-   * @param address the stream's address: `http://`, `https://`, `file://`, an HLS playlist, or a path of
-   *   a file on the machine
+   * One address form serves both engines; the program gives each engine the form it needs:
+   *
+   * - `udp://host:port` and `rtp://host:port` receive an MPEG-TS stream sent there (a multicast group's
+   *   address joins the group); VLC's own `udp://@host:port` is taken as well.
+   * - `http://`, `https://` and `file://` addresses may hold spaces and characters outside ASCII as they
+   *   are; escapes such as `%20` stay as written.
+   * - `https://` is verified against the certificate authorities the system trusts, with both engines: a
+   *   self-signed or otherwise untrusted certificate is refused.
+   *
+   * Headers that the stream's service demands follow the address after a `|`, as
+   * `Name=value` pairs joined by `&`, each value percent-encoded (`encodeURIComponent`):
+   *
+   * ```js
+   * nodeJs.openUrl('https://tv.example/live/index.m3u8|User-Agent=' + encodeURIComponent(agent) +
+   *                '&Referer=' + encodeURIComponent(portal));
+   * ```
+   *
+   * The suffix is taken off the address when what follows the last `|` is such a list (names are HTTP
+   * header names; `Referrer` is taken as `Referer`; a pair with an empty value sends nothing); any other
+   * `|` stays part of the address. The headers go with every request of the stream: the playlist, each
+   * segment and key, and redirects followed. mpv sends all of them. VLC sends `User-Agent` and `Referer`
+   * only (libvlc 3 has no way to send others); the log names those it leaves out. A value that would not
+   * be one header line (a line break, a broken escape) is left out and named in the log. The headers
+   * never appear in the log, the statistics or the stream information.
+   *
+   * The header lines of an M3U playlist opened here (`#EXTVLCOPT:http-user-agent=`,
+   * `#EXTVLCOPT:http-referrer=`, `#EXTHTTP:`) are not read by mpv: open such an entry by its own address
+   * with the `|` suffix instead, which both engines take.
+   *
+   * @param address the stream's address: `http://`, `https://`, `file://`, `udp://`, `rtp://`, an HLS
+   *   playlist, or a path of a file on the machine; optionally followed by `|` and headers
    * @returns always `""`
    */
   openUrl(address: string): string;
@@ -460,10 +491,41 @@ interface ZelvoNodeJsAsync {
   /**
    * Opens a stream in the main area, replacing what played there. mpv starts it at once; VLC opens it
    * and starts it at the next `play`. Whether the stream opens is reported later through `StateChange`,
-   * never by this call.
+   * never by this call; why a stream could not be opened (an HTTP status such as 403 or 404, a refused
+   * certificate, an unreachable server, with VLC a redirection loop: mpv names no reason for one) goes
+   * to the program's log, once, with the address without its query.
    *
-   * @param address the stream's address: `http://`, `https://`, `file://`, an HLS playlist, or a path of
-   *   a file on the machine
+   * One address form serves both engines; the program gives each engine the form it needs:
+   *
+   * - `udp://host:port` and `rtp://host:port` receive an MPEG-TS stream sent there (a multicast group's
+   *   address joins the group); VLC's own `udp://@host:port` is taken as well.
+   * - `http://`, `https://` and `file://` addresses may hold spaces and characters outside ASCII as they
+   *   are; escapes such as `%20` stay as written.
+   * - `https://` is verified against the certificate authorities the system trusts, with both engines: a
+   *   self-signed or otherwise untrusted certificate is refused.
+   *
+   * Headers that the stream's service demands follow the address after a `|`, as
+   * `Name=value` pairs joined by `&`, each value percent-encoded (`encodeURIComponent`):
+   *
+   * ```js
+   * nodeJs.openUrl('https://tv.example/live/index.m3u8|User-Agent=' + encodeURIComponent(agent) +
+   *                '&Referer=' + encodeURIComponent(portal));
+   * ```
+   *
+   * The suffix is taken off the address when what follows the last `|` is such a list (names are HTTP
+   * header names; `Referrer` is taken as `Referer`; a pair with an empty value sends nothing); any other
+   * `|` stays part of the address. The headers go with every request of the stream: the playlist, each
+   * segment and key, and redirects followed. mpv sends all of them. VLC sends `User-Agent` and `Referer`
+   * only (libvlc 3 has no way to send others); the log names those it leaves out. A value that would not
+   * be one header line (a line break, a broken escape) is left out and named in the log. The headers
+   * never appear in the log, the statistics or the stream information.
+   *
+   * The header lines of an M3U playlist opened here (`#EXTVLCOPT:http-user-agent=`,
+   * `#EXTVLCOPT:http-referrer=`, `#EXTHTTP:`) are not read by mpv: open such an entry by its own address
+   * with the `|` suffix instead, which both engines take.
+   *
+   * @param address the stream's address: `http://`, `https://`, `file://`, `udp://`, `rtp://`, an HLS
+   *   playlist, or a path of a file on the machine; optionally followed by `|` and headers
    * @returns always `""`
    */
   openUrl(address: string): Promise<string>;
