@@ -1,6 +1,7 @@
 // The headers a service demands, given after the address's '|': mpv sends
 // them on every request of the stream (the playlist, again and again, each
-// segment, through a redirect) and they appear in no log line or text.
+// segment, the key of the encrypted segments, through a redirect) and they appear in no log line or
+// text.
 #include "mpv_engine_fixture.h"
 #include "stream_gate_checks.h"
 
@@ -28,10 +29,11 @@ class MpvStreamHeadersTest : public MpvEngineTest {
 
 TEST_F(MpvStreamHeadersTest, AGatedStreamPlaysWithItsHeadersOnEveryRequest) {
   LogCapture log("zelvo-player");
-  open(gate.url("/redirect/gate3/red/index.m3u8") + StreamGateProcess::headerSuffix(true));
+  open(gate.url("/redirect/gate3/red/aes.m3u8") + StreamGateProcess::headerSuffix(true));
   ASSERT_TRUE(recorder().waitFor(kPicture)) << "the gated stream never showed a picture";
   EXPECT_TRUE(gateLetIn(gate, 8));
   EXPECT_EQ(gate.counts().refused, 0) << "a request came without the headers";
+  EXPECT_GT(gate.counts().keys, 0) << "the key was not fetched through the gate";
   EXPECT_EQ(leakIn(messagesOf(log)), "");
   EXPECT_EQ(leakIn({player->getStatistics(), player->getMediaInfo()}), "");
 }

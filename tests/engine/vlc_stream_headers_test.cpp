@@ -1,7 +1,8 @@
 // The headers a service demands, given after the address's '|': libvlc sends
 // the user agent and referrer on every request of the stream (the playlist,
-// again and again, each segment, through a redirect); it has no way to send
-// others, which the log says once. No value appears in a log line or text.
+// again and again, each segment, the key, through a redirect); it has no way
+// to send others, which the log says once. No value appears in a log line or
+// text.
 #include "stream_gate_checks.h"
 #include "vlc_engine_fixture.h"
 
@@ -23,10 +24,11 @@ TEST_F(VlcStreamHeadersTest, AGatedStreamPlaysWithItsHeadersOnEveryRequest) {
   LogCapture log("zelvo-player");
   initializePlayer();
   startPlaying(*player,
-               gate.url("/redirect/gate/red/index.m3u8") + StreamGateProcess::headerSuffix());
+               gate.url("/redirect/gate/red/aes.m3u8") + StreamGateProcess::headerSuffix());
   EXPECT_GT(waitForFrame(*player).width, 0) << "no picture";
   EXPECT_TRUE(gateLetIn(gate, 8));
   EXPECT_EQ(gate.counts().refused, 0) << "a request came without the headers";
+  EXPECT_GT(gate.counts().keys, 0) << "the key was not fetched through the gate";
   EXPECT_EQ(leakIn(messagesOf(log)), "");
   EXPECT_EQ(leakIn({player->getStatistics(), player->getMediaInfo()}), "");
 }

@@ -33,6 +33,7 @@ class StreamGateProcess {
   struct Counts {
     int served = -1;
     int refused = -1;
+    int keys = -1;  // among those served
   };
   Counts counts();
 

@@ -6,14 +6,15 @@ alone (and the openssl program, for the certificate).
 
     python3 stream_gate_server.py serve FOLDER [--tls DIR]
         prints "ready PORT", then reads commands on standard input, one a line:
-        "counts" is answered "counts SERVED REFUSED" (gated answers given and
-        refused so far). End of input ends the server.
+        "counts" is answered "counts SERVED REFUSED KEYS" (gated answers given
+        and refused so far, keys among those given). End of input ends the server.
         With --tls, it speaks HTTPS only, with a certificate for 127.0.0.1 it
         makes in DIR (DIR/cert.pem, its own issuer; DIR/private/key.pem).
 
 Paths, <c> a channel of FOLDER (e.g. "red"):
     /open/<c>/index.m3u8        the channel, to anyone
     /gate/<c>/index.m3u8        403 unless User-Agent and Referer are AGENT and REFERER
+    /gate/<c>/aes.m3u8          the same, its segments AES-128 encrypted, the key at /gate/<c>/key.bin
     /gate3/<c>/index.m3u8       the same, and X-Zelvo-Token must be TOKEN
     /redirect/<path>            302 to /<path>
     /loop                       302 to /loop, for ever
@@ -38,6 +39,8 @@ from hls_server import Channels  # noqa: E402
 AGENT = "ZelvoGateBox/2.1 (Linux; set-top, like a box)"
 REFERER = "http://portal.test/tv?user=7&page=live"
 TOKEN = "s3cr3t-token, with a comma"
+KEY = bytes(range(16))
+IV = "0x000102030405060708090a0b0c0d0e0f"
 
 
 def make_certificate(folder):
@@ -60,6 +63,8 @@ class GateServer:
         self.lock = threading.Lock()
         self.served = 0
         self.refused = 0
+        self.keys = 0
+        self.encrypted = {}
         server = self
 
         class Handler(BaseHTTPRequestHandler):
@@ -96,8 +101,16 @@ class GateServer:
             def channel_file(self, channel, name):
                 if name == "index.m3u8":
                     return server.channels.playlist(channel), "application/vnd.apple.mpegurl"
+                if name == "aes.m3u8":
+                    return server.aes_playlist(channel), "application/vnd.apple.mpegurl"
+                if name == "key.bin":
+                    with server.lock:
+                        server.keys += 1
+                    return KEY, "application/octet-stream"
                 if name.endswith(".ts") and name[:-3].isdigit():
                     return server.channels.segment(channel, int(name[:-3])), "video/mp2t"
+                if name.startswith("aes-") and name.endswith(".ts") and name[4:-3].isdigit():
+                    return server.aes_segment(channel, int(name[4:-3])), "video/mp2t"
                 return None, None
 
             def do_GET(self):
@@ -139,6 +152,30 @@ class GateServer:
             self.scheme = "https"
         self.port = self.httpd.server_address[1]
 
+    def aes_playlist(self, channel):
+        text = self.channels.playlist(channel)
+        if text is None:
+            return None
+        lines = text.decode().splitlines()
+        first = next(i for i, line in enumerate(lines) if line.startswith("#EXTINF"))
+        lines.insert(first, f'#EXT-X-KEY:METHOD=AES-128,URI="key.bin",IV={IV}')
+        return ("\n".join("aes-" + line if line.endswith(".ts") else line for line in lines) + "\n").encode()
+
+    def aes_segment(self, channel, sequence):
+        files = self.channels.segments.get(channel)
+        if not files:
+            return None
+        slot = (channel, sequence % len(files))
+        with self.lock:
+            cached = self.encrypted.get(slot)
+        if cached is None:
+            cached = subprocess.run(["openssl", "enc", "-aes-128-cbc", "-K", KEY.hex(), "-iv", IV[2:]],
+                                    input=self.channels.segment(channel, sequence), capture_output=True,
+                                    check=True).stdout
+            with self.lock:
+                self.encrypted[slot] = cached
+        return cached
+
     def m3u(self, path, httpd):
         entry = playlist_entry(self.port, self.scheme)
         if path == "/list-extvlcopt.m3u":
@@ -166,7 +203,7 @@ def main():
     for line in sys.stdin:
         if line.strip() == "counts":
             with server.lock:
-                print(f"counts {server.served} {server.refused}", flush=True)
+                print(f"counts {server.served} {server.refused} {server.keys}", flush=True)
     server.httpd.shutdown()
 
 
