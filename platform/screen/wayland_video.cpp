@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "platform/video/picture_placement.h"
@@ -24,6 +25,12 @@ namespace {
 constexpr gint64 kUnusedMicros = 2 * 1000 * 1000;
 
 std::uint64_t presented = 0;
+
+// Pictures repeated into frames of their own size (see repeatFactor) are at
+// most this large; larger ones the compositor scales.
+constexpr double kLargestRepeated = 3840.0 * 2160.0;
+// Repeated frames the compositor may hold at once, as engines' frames.
+constexpr std::size_t kRepeatedFrames = 3;
 
 struct Globals {
   wl_subcompositor* subcompositor = nullptr;
@@ -87,6 +94,10 @@ struct Layer {
   int frameWidth = 0, frameHeight = 0;
   float pictureScale = 0;
   std::uint64_t frameSerial = 0;
+  // Each frame pixel becomes repeat x repeat buffer pixels (see repeatFactor),
+  // in memory of the layer's own.
+  int repeat = 1;
+  std::vector<std::shared_ptr<FrameMemory>> repeated;
 };
 
 class WaylandLayers final : public WaylandVideo {
@@ -151,6 +162,7 @@ void WaylandLayers::destroy(Layer& layer) {
   layer.subsurface = nullptr;
   layer.surface = nullptr;
   layer.shown = false;
+  layer.repeated.clear();
 }
 
 Layer* WaylandLayers::layerFor(HWND video, GtkWidget* canvas, wl_surface* parent) {
@@ -264,7 +276,72 @@ void makeOpaque(const VideoSurface::BorrowedFrame& frame) {
   }
 }
 
-bool WaylandLayers::attach(Layer& layer, const VideoSurface::BorrowedFrame& frame) {
+// A picture that shows each frame pixel as a whole square of k x k device
+// pixels (a frame at half its picture's size, as VLC's are on a screen of
+// scale 2) goes to the compositor at the picture's size with every pixel
+// repeated: scaled by the compositor, neighbouring rows would blend. Any
+// other picture: 1, the compositor scales the frame itself.
+int repeatFactor(const PictureRect& picture, const VideoSurface::FrameInfo& info) {
+  if (!coversWholePixels(picture, info.width, info.height)) return 1;
+  if (picture.width * picture.height > kLargestRepeated) return 1;
+  return static_cast<int>(picture.width / info.width);
+}
+
+// Each pixel as a square of k x k, opaque (see makeOpaque).
+void repeatPixels(const VideoSurface::FrameInfo& from, const std::uint8_t* source, int k,
+                  std::size_t stride, std::uint8_t* target) {
+  const auto k_ = static_cast<std::size_t>(k);
+  for (int y = 0; y < from.height; ++y) {
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(source + static_cast<std::size_t>(y) * from.stride);
+    std::uint8_t* first = target + static_cast<std::size_t>(y) * k_ * stride;
+    auto* out = reinterpret_cast<std::uint32_t*>(first);
+    for (int x = 0; x < from.width; ++x) {
+      const std::uint32_t pixel = in[x] | 0xFF000000u;
+      for (std::size_t i = 0; i < k_; ++i) *out++ = pixel;
+    }
+    for (std::size_t i = 1; i < k_; ++i)
+      std::memcpy(first + i * stride, first, static_cast<std::size_t>(from.width) * k_ * 4);
+  }
+}
+
+// The frame with each pixel repeated as the layer's repeat says, in memory
+// the compositor holds no longer; no memory when there is none to be had.
+VideoSurface::BorrowedFrame repeatedFrame(Layer& layer, const VideoSurface::BorrowedFrame& frame) {
+  VideoSurface::FrameInfo info = frame.info;
+  info.width *= layer.repeat;
+  info.height *= layer.repeat;
+  info.stride = (static_cast<std::size_t>(info.width) * 4 + 63) / 64 * 64;
+  const std::size_t size = info.stride * static_cast<std::size_t>(info.height);
+  std::erase_if(layer.repeated, [size](const std::shared_ptr<FrameMemory>& m) {
+    return m.use_count() == 1 && m->size() < size;
+  });
+  std::shared_ptr<FrameMemory> memory;
+  for (const std::shared_ptr<FrameMemory>& m : layer.repeated) {
+    if (m.use_count() == 1) memory = m;
+  }
+  if (!memory && layer.repeated.size() < kRepeatedFrames) {
+    try {
+      memory = std::make_shared<FrameMemory>(size);
+    } catch (const std::bad_alloc&) {
+      g_warning("no memory for a picture of %dx%d; the window paints it itself", info.width,
+                info.height);
+      return {};
+    }
+    if (memory->fileDescriptor() < 0) return {};
+    layer.repeated.push_back(memory);
+  }
+  if (!memory) return {};
+  repeatPixels(frame.info, frame.memory->bytes(), layer.repeat, info.stride, memory->bytes());
+  info.sharedId = -1;
+  info.memorySerial = memory->serial();
+  return {info, memory};
+}
+
+bool WaylandLayers::attach(Layer& layer, const VideoSurface::BorrowedFrame& engineFrame) {
+  const VideoSurface::BorrowedFrame frame =
+      layer.repeat > 1 ? repeatedFrame(layer, engineFrame) : engineFrame;
+  if (!frame.memory) return false;
   Buffer* buffer = bufferFor(layer, frame);
   if (!buffer) return false;
   makeOpaque(frame);
@@ -316,8 +393,18 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
   }
   int canvasX = 0, canvasY = 0;
   gtk_widget_translate_coordinates(canvas, top, 0, 0, &canvasX, &canvasY);
-  // Frame pixels per device pixel; the source stays inside the frame.
-  const double fx = frame.info.width / pic.width, fy = frame.info.height / pic.height;
+  const int repeat = repeatFactor(pic, frame.info);
+  if (repeat != layer->repeat) {
+    g_debug("a frame of %dx%d shows at %gx%g device pixels: %s", frame.info.width,
+            frame.info.height, pic.width, pic.height,
+            repeat > 1 ? "each pixel repeated" : "scaled by the compositor");
+    layer->repeat = repeat;
+    layer->frameSerial = 0;  // the frame goes again, in the buffer's new size
+    if (repeat == 1) layer->repeated.clear();
+  }
+  const int bufferWidth = frame.info.width * repeat, bufferHeight = frame.info.height * repeat;
+  // Buffer pixels per device pixel; the source stays inside the buffer.
+  const double fx = bufferWidth / pic.width, fy = bufferHeight / pic.height;
   Placement want;
   want.x = canvasX + static_cast<int>(left) / s;
   want.y = canvasY + static_cast<int>(top_) / s;
@@ -326,9 +413,9 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
   want.sourceX = wl_fixed_from_double((left - picLeft) * fx);
   want.sourceY = wl_fixed_from_double((top_ - picTop) * fy);
   want.sourceWidth = std::min(wl_fixed_from_double((right - left) * fx),
-                              wl_fixed_from_int(frame.info.width) - want.sourceX);
+                              wl_fixed_from_int(bufferWidth) - want.sourceX);
   want.sourceHeight = std::min(wl_fixed_from_double((bottom - top_) * fy),
-                               wl_fixed_from_int(frame.info.height) - want.sourceY);
+                               wl_fixed_from_int(bufferHeight) - want.sourceY);
   if (want.sourceWidth <= 0 || want.sourceHeight <= 0) {
     hide(*layer);
     return RECT{};

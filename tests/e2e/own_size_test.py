@@ -10,9 +10,11 @@ import tempfile
 import unittest
 
 from program_run import ProgramRun
+from weston_session import WestonSession
 from x_session import wait_until
 
 PROGRAM = None
+VIOLET = (128, 0, 255)
 KEPT = 0.9  # the share of the source's contrast neighbouring rows must keep
 
 
@@ -137,6 +139,25 @@ class OwnSizeTest(unittest.TestCase):
                 self.check_shown_at(run, run.screenshot, [0, 0, 1920, 1080], (1920, 1080))
                 run.stop()
 
+    def test_on_wayland_at_scale_one_and_two(self):
+        for scale in (1, 2):
+            for engine in ("MPV", "VLC"):
+                with self.subTest(scale=scale, engine=engine):
+                    area = [40 * scale, 40 * scale, 720 * scale, 576 * scale]
+                    run = self.start(engine, (720, 576), {"area": area, "marker": True},
+                                     session=WestonSession(1280, 800, scale), window=f"0 0 {900 * scale} {700 * scale}")
+                    self.assertEqual(run.result("placed", timeout=120)["dpr"], scale)
+                    # Weston places the window: the page's marker in its corner tells where on the output.
+                    corner = []
+
+                    def marker_found():
+                        box = run.x.screenshot().box_of(VIOLET)
+                        corner[:] = box[:2] if box and (box[2] - box[0], box[3] - box[1]) == (16 * scale,) * 2 else []
+                        return bool(corner)
+                    wait_until(marker_found, "the page's marker", timeout=90)
+                    on_output = [corner[0] + area[0], corner[1] + area[1]] + area[2:]
+                    self.check_shown_at(run, run.x.screenshot, on_output, (720, 576), factor=scale)
+                    run.stop()
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
