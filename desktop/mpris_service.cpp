@@ -1,7 +1,5 @@
 #include "desktop/mpris_service.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,7 +17,6 @@ constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 // RequestName's flag and answers.
 constexpr guint32 kDoNotQueue = 4;
 constexpr guint32 kPrimaryOwner = 1;
-constexpr guint32 kExists = 3;
 
 constexpr const char* kIntrospection = R"xml(
 <node>
@@ -153,12 +150,6 @@ void MprisService::nameRequested(GVariant* reply, GError* error) {
   if (reply) g_variant_get(reply, "(u)", &answer);
   if (answer == kPrimaryOwner) {
     ownedName_ = requestedName_;
-    return;
-  }
-  const std::string primary = std::string("org.mpris.MediaPlayer2.") + name_;
-  if (answer == kExists && requestedName_ == primary) {
-    // A second program of ours: the MPRIS way of running beside the first.
-    requestName(primary + ".instance" + std::to_string(getpid()));
     return;
   }
   g_warning("the media player name %s is not available on the session bus%s%s",

@@ -18,9 +18,9 @@ class MprisService {
   // Told of what every refresh reads, whatever asked for it.
   using Observer = std::function<void(const NowPlaying& now)>;
 
-  // Publishes the player on connection as org.mpris.MediaPlayer2.<name>, or
-  // as org.mpris.MediaPlayer2.<name>.instance<pid> while another program
-  // holds that name.
+  // Publishes the player on connection as org.mpris.MediaPlayer2.<name>. One
+  // program runs per user (single_instance.h): a name another program holds
+  // is not taken, and the player stays off the bus with a warning.
   MprisService(GDBusConnection* connection, MediaShell& shell, const std::string& name,
                Observer observer = {});
   ~MprisService();

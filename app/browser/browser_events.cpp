@@ -47,13 +47,13 @@ bool sameAddressIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandler(
-    std::u16string startAddress) {
+ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandler() {
   return Callback<ICoreWebView2NavigationStartingEventHandler>(
-      [startAddress](ICoreWebView2* sender,
-                     ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+      [](ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         LPWSTR uri = nullptr;
         args->get_Uri(&uri);
+        // Read at each navigation: a later start may have handed over another one.
+        const std::u16string& startAddress = browserShell().startAddress;
         const bool isStart = uri && sameAddressIgnoringCase(uri, startAddress);
         CoTaskMemFree(uri);
         offerHostObjectTo(*sender, isStart);

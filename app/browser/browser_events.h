@@ -14,8 +14,9 @@ inline constexpr std::u16string_view kKeyForwardingScript =
 // Equal after lower-casing the letters A to Z only.
 bool sameAddressIgnoringCase(std::u16string_view a, std::u16string_view b);
 
+// Offers the host object to the start address of the moment alone.
 platform::webview::ComRef<ICoreWebView2NavigationStartingEventHandler>
-makeNavigationStartingHandler(std::u16string startAddress);
+makeNavigationStartingHandler();
 platform::webview::ComRef<ICoreWebView2NavigationCompletedEventHandler>
 makeNavigationCompletedHandler();
 platform::webview::ComRef<ICoreWebView2NewWindowRequestedEventHandler>

@@ -86,13 +86,13 @@ HRESULT onControllerCreated(HWND mainWindow, HRESULT result, ICoreWebView2Contro
   webView->Navigate(b.startAddress.c_str());
   b.hostObject =
       ComRef<HostObjectNodeJs>::adopt(new HostObjectNodeJs(runOnWindowThread, shellForHost()));
-  webView->add_NavigationStarting(makeNavigationStartingHandler(b.startAddress).get(), &token);
+  webView->add_NavigationStarting(makeNavigationStartingHandler().get(), &token);
   webView->ExecuteScript(u"window.document.URL;",
                          Callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) {
                            return S_OK;
                          }).get());
   webView->add_WebMessageReceived(makeWebMessageReceivedHandler().get(), &token);
-  watchWebProcess(mainWindow, webView, b.startAddress);
+  watchWebProcess(mainWindow, webView);
   // From here on WM_SIZE, focus and the page scripts reach the browser.
   b.view = std::make_unique<WebViewBrowserView>(b.webViewController, b.webView);
   shell().browser = b.view.get();
@@ -125,6 +125,14 @@ HRESULT onEnvironmentCreated(HWND mainWindow, HRESULT result,
 BrowserShell& browserShell() {
   static auto* state = new BrowserShell;
   return *state;
+}
+
+void showStartAddress(const std::string& address) {
+  useStartAddress(address);
+  BrowserShell& b = browserShell();
+  b.startAddress = startAddress();
+  // Before the browser exists its creation takes the new address.
+  if (b.webView) CheckFailure(b.webView->Navigate(b.startAddress.c_str()));
 }
 
 HRESULT startBrowserCreation(HWND mainWindow) {

@@ -27,3 +27,8 @@ BrowserShell& browserShell();
 // Starts creating the browser in mainWindow; the rest happens in completion
 // handlers run from the message loop. Gives the HRESULT of the creation call.
 HRESULT startBrowserCreation(HWND mainWindow);
+
+// From now on the page comes from address (checked by checkStartAddress),
+// and only it is offered the host object; shown at once when the browser
+// exists.
+void showStartAddress(const std::string& address);

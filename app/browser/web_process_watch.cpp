@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 
+#include "app/browser/browser_shell.h"
 #include "platform/abi/text_conversion.h"
 #include "platform/screen/screen_mirror.h"
 
@@ -18,7 +19,6 @@ constexpr auto kCrashLoopSpan = std::chrono::minutes(1);
 
 struct Watch {
   ComRef<ICoreWebView2> webView;
-  std::u16string startAddress;
   std::deque<Clock::time_point> ends;
 };
 
@@ -57,12 +57,13 @@ bool inCrashLoop(Watch& watch) {
 
 void onTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto& watch = *static_cast<Watch*>(data);
-  const std::string start = platform::utf16ToUtf8(watch.startAddress);
+  const std::u16string& startAddress = browserShell().startAddress;
+  const std::string start = platform::utf16ToUtf8(startAddress);
   if (!inCrashLoop(watch)) {
     g_message("the page's web process ended (%s): loading the start address again",
               reasonText(reason));
     // Navigate raises the events that give the new page the host object.
-    const HRESULT hr = watch.webView->Navigate(watch.startAddress.c_str());
+    const HRESULT hr = watch.webView->Navigate(startAddress.c_str());
     if (FAILED(hr)) g_warning("the start address could not be loaded again: 0x%08x", unsigned(hr));
     return;
   }
@@ -94,14 +95,14 @@ std::string endedPageHtml(const std::string& startAddress, const std::string& re
          "font-size: 20px\">Load the page again</button></body></html>";
 }
 
-void watchWebProcess(HWND mainWindow, ICoreWebView2* webView, const std::u16string& startAddress) {
+void watchWebProcess(HWND mainWindow, ICoreWebView2* webView) {
   WebKitWebView* view = findWebView(platform::screen::nativeHostFor(mainWindow));
   if (!view) {
     g_warning("the browser's view was not found: a crashed page will not be loaded again");
     return;
   }
   // Lives as long as the view, which the program keeps until it ends.
-  auto* watch = new Watch{ComRef<ICoreWebView2>(webView), startAddress, {}};
+  auto* watch = new Watch{ComRef<ICoreWebView2>(webView), {}};
   g_signal_connect_data(
       view, "web-process-terminated", G_CALLBACK(onTerminated), watch,
       [](gpointer data, GClosure*) { delete static_cast<Watch*>(data); }, G_CONNECT_DEFAULT);

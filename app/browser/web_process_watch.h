@@ -12,7 +12,7 @@
 
 // Watches the browser shown in mainWindow's native host. Window thread only;
 // call once the controller exists.
-void watchWebProcess(HWND mainWindow, ICoreWebView2* webView, const std::u16string& startAddress);
+void watchWebProcess(HWND mainWindow, ICoreWebView2* webView);
 
 // The address the program's own page is shown at: the start address's
 // document with a query of its own, so the host object (offered to the

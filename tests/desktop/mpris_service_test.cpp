@@ -11,6 +11,7 @@
 
 #include "tests/desktop/fake_media_shell.h"
 #include "tests/desktop/private_bus.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -333,14 +334,23 @@ TEST_F(MprisServiceTest, HostileSeeksSaturateInsteadOfWrapping) {
   }
 }
 
-TEST_F(MprisServiceTest, ASecondPlayerTakesAnInstanceName) {
+// One program runs per user: a second player with the name is a stranger's,
+// and is neither pushed aside nor joined under a name of its own.
+TEST_F(MprisServiceTest, ANameHeldByAnotherProgramIsLeftToIt) {
   service.reset();
   ASSERT_TRUE(spinUntil([&] { return !desktop_test::hasOwner(client, busName); }));
   GDBusConnection* first = desktop_test::connectToBus();
   desktop_test::ownNameAndWait(first, busName);
+  testing_support::LogCapture log("zelvo-desktop");
   service = std::make_unique<desktop::MprisService>(serviceBus, shell, name);
-  ASSERT_TRUE(spinUntil([&] { return !service->busName().empty(); }));
-  EXPECT_EQ(service->busName(), busName + ".instance" + std::to_string(getpid()));
+  const std::string warning = "the media player name " + busName + " is not available";
+  ASSERT_TRUE(spinUntil([&] { return !log.startingWith(G_LOG_LEVEL_WARNING, warning).empty(); }));
+  EXPECT_EQ(service->busName(), "");
+  Reply reply;
+  callAndWait(client, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+              "ListNames", nullptr, &reply);
+  ASSERT_TRUE(reply.value);
+  EXPECT_EQ(printed(reply.value).find(busName + ".instance"), std::string::npos);
   g_object_unref(first);
 }
 

@@ -1,7 +1,8 @@
 """The program in a desktop session, on the test's own session bus (run under
 dbus-run-session): the MPRIS media player driven at once by the real playerctl
 and by the page, idle inhibition recorded by stand-in screen saver and portal
-services, with each engine; and the program without a session bus."""
+services, with each engine; a second start handing over to the first; and the
+program without a session bus."""
 import contextlib
 import json
 import os
@@ -285,6 +286,35 @@ class DesktopSessionTest(unittest.TestCase):
         page.send("quit")
         self.assertEqual(run.exit_code(), 0)
         self.assertEqual(len(services.calls()), 2)
+
+    def test_a_second_start_hands_over_to_the_first_and_ends(self):
+        run, page = self.start("VLC")
+        window = run.main_window()
+        wait_until(lambda: status() == "Stopped", "the player on the bus", timeout=60)
+        hidden = lambda: "_NET_WM_STATE_HIDDEN" in run.x.output(["xprop", "-id", window, "_NET_WM_STATE"])
+        run.x.run(["xdotool", "windowminimize", window])
+        wait_until(hidden, "the window minimised")
+        # The same user and data folder on the same display and bus: the same program for the desktop.
+        env = dict(run.x.env, XDG_DATA_HOME=run.home, HOME=run.home)
+        second = subprocess.run([os.path.join(run.app, "zelvo")], env=env, cwd=run.folder.name,
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(second.returncode, 0, second.stdout + second.stderr)
+        wait_until(lambda: not hidden(), "the first window brought back")
+        windows = run.x.run(["xdotool", "search", "--name", "Zelvo for Windows"], check=False).stdout.split()
+        self.assertEqual(windows, [window])
+        # One player on the bus under its plain name, and the first program goes on answering its page.
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        names = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
+                              None, GLib.VariantType("(as)"), Gio.DBusCallFlags.NONE, 30000, None).unpack()[0]
+        self.assertEqual([n for n in names if n.startswith("org.mpris.MediaPlayer2.")], [MPRIS_NAME])
+        page.do("setVolume", 30)
+        self.assertEqual(page.do("getVolume"), 30)
+        # The first one's settings, written as it closes, are the only ones.
+        open(run.settings, "w").close()
+        page.send("quit")
+        self.assertEqual(run.exit_code(), 0)
+        with open(run.settings) as f:
+            self.assertRegex(f.read(), r"^-?\d+ -?\d+ \d+ \d+ VLC$")
 
     def test_without_a_session_bus_the_program_plays_and_says_so_once(self):
         runtime = tempfile.TemporaryDirectory(prefix="zelvo-runtime-")
