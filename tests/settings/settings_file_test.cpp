@@ -1,10 +1,12 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -184,6 +186,8 @@ TEST_F(SettingsFile, UnwritableFolderSavesNothing) {
 // write that worked.
 TEST_F(SettingsFile, AFailedWriteIsWarnedOnceWithTheFileAndTheReason) {
   const std::string temporary = file() + "." + std::to_string(getpid()) + ".tmp";
+  rlimit full{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &full), 0);
   struct Case {
     const char* what;
     std::function<void()> breakIt, mendIt;
@@ -215,6 +219,19 @@ TEST_F(SettingsFile, AFailedWriteIsWarnedOnceWithTheFileAndTheReason) {
        },
        [&] { std::filesystem::remove_all(file()); },
        "cannot replace " + file() + ": Is a directory"},
+      // No room for the line: what a full disk does to the writer, short of
+      // filling one (the file size limit answers as a full disk would).
+      {"no room for the line",
+       [&] {
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit tiny{4, full.rlim_max};
+         setrlimit(RLIMIT_FSIZE, &tiny);
+       },
+       [&] {
+         setrlimit(RLIMIT_FSIZE, &full);
+         signal(SIGXFSZ, SIG_DFL);
+       },
+       "cannot write " + temporary + ": File too large"},
   };
   for (const Case& c : cases) {
     c.breakIt();
