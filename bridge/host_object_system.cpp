@@ -8,6 +8,7 @@
 #include "platform/abi/win_errors.h"
 #include "platform/window/window_tree.h"
 #include "player/player_webwiew.h"
+#include "settings/app_data_folder.h"
 #include "settings/file_version_text.h"
 #include "settings/mac_address.h"
 #include "settings/os_version.h"
@@ -80,6 +81,14 @@ HRESULT HostObjectNodeJs::getMacAddress(BSTR* result) {
 
 HRESULT HostObjectNodeJs::getOsVersion(BSTR* result) {
   *result = narrowToBstr(osVersionText());
+  return S_OK;
+}
+
+// In the form the file dialogs give, so that writeFile and readFile take it
+// with a file name added.
+HRESULT HostObjectNodeJs::getDataFolder(BSTR* result) {
+  const std::u16string folder = appDataFolder();
+  *result = wideToBstr(folder.empty() ? folder : u"/" + folder);
   return S_OK;
 }
 

@@ -429,6 +429,16 @@ interface ZelvoNodeJs {
    * @throws {Error} "nodeJs.setSampleDateToNow failed with HRESULT 0x8000FFFF": the system's clock could not be read as a date
    */
   setSampleDateToNow(): void;
+
+  /**
+   * The program's own per-user folder, which holds its settings file: a page keeps its own files there
+   * (the browser's storage is cleared at every start). Files in it are written and read with
+   * `writeFile` and `readFile`: `nodeJs.writeFile(nodeJs.getDataFolder() + '/channels.json', text)`.
+   *
+   * @returns `"/"` followed by the folder's absolute path, as a file dialog gives a path, for example
+   *   `//home/ann/.local/share/zelvo-32`; `""` when the user has no home folder
+   */
+  getDataFolder(): string;
 }
 
 /**
@@ -858,6 +868,16 @@ interface ZelvoNodeJsAsync {
    * @throws {Error} "nodeJs.setSampleDateToNow failed with HRESULT 0x8000FFFF": the system's clock could not be read as a date
    */
   setSampleDateToNow(): Promise<void>;
+
+  /**
+   * The program's own per-user folder, which holds its settings file: a page keeps its own files there
+   * (the browser's storage is cleared at every start). Files in it are written and read with
+   * `writeFile` and `readFile`: `nodeJs.writeFile(nodeJs.getDataFolder() + '/channels.json', text)`.
+   *
+   * @returns `"/"` followed by the folder's absolute path, as a file dialog gives a path, for example
+   *   `//home/ann/.local/share/zelvo-32`; `""` when the user has no home folder
+   */
+  getDataFolder(): Promise<string>;
 }
 
 /**
@@ -905,7 +925,8 @@ type ZelvoNodeJsMethodName =
   | 'getStatistics'
   | 'getMediaInfo'
   | 'CallCallbackAsynchronously'
-  | 'setSampleDateToNow';
+  | 'setSampleDateToNow'
+  | 'getDataFolder';
 
 /**
  * The host objects in the page, synchronous under `sync`, in promise form beside it.

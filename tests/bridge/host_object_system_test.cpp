@@ -39,6 +39,14 @@ TEST_F(BridgeTest, PageFilesKeepTheTextModeAndTheMarker) {
   EXPECT_EQ(call("readFile", {"/nonexistent/file.cfg"}).text(), "");
 }
 
+TEST_F(BridgeTest, PageFilesGoIntoTheDataFolderItIsGiven) {
+  const std::string folder = call("getDataFolder", {}).text();
+  EXPECT_EQ(folder, "/" + (home.path() / "zelvo-32").string());
+  EXPECT_EQ(call("writeFile", {(folder + "/playlist.json").c_str(), "{}"}).hr, S_OK);
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / "zelvo-32" / "playlist.json"));
+  EXPECT_EQ(call("readFile", {(folder + "/playlist.json").c_str()}).text(), "{}\n");
+}
+
 // A call as the page's channel makes it, with room for an exception.
 struct Raised {
   HRESULT hr = S_OK;

@@ -2,9 +2,8 @@
 // program keeps its settings file): kept with the program's file calls,
 // since the browser's storage does not outlive a start of the program.
 //
-// The program names that folder to nobody; it is $XDG_DATA_HOME/zelvo-32,
-// or $HOME/.local/share/zelvo-32 without an absolute $XDG_DATA_HOME, and the
-// two variables are read from the program's own environment.
+// getDataFolder gives it as a file dialog gives a path: "/" followed by the
+// absolute path.
 (function () {
   'use strict';
 
@@ -15,19 +14,9 @@
 
   /** @returns {string | null} */
   function find() {
-    const read = host.quietCall('readFile', '//proc/self/environ');
-    if (!read.ok) return null;
-    /** @type {Record<string, string>} */
-    const wanted = {};
-    // Only the two variables are kept: the rest of the environment is none of the page's business.
-    for (const entry of String(read.value).split(/\0|\n/)) {
-      const match = /^(XDG_DATA_HOME|HOME)=(.*)$/.exec(entry);
-      if (match) wanted[match[1]] = match[2];
-    }
-    const data = wanted.XDG_DATA_HOME || '';
-    if (data.startsWith('/')) return data.replace(/\/+$/, '') + '/zelvo-32';
-    const home = wanted.HOME || '';
-    return home.startsWith('/') ? home.replace(/\/+$/, '') + '/.local/share/zelvo-32' : null;
+    const asked = host.quietCall('getDataFolder');
+    const given = asked.ok ? String(asked.value) : '';
+    return given.startsWith('//') ? given.slice(1) : null;
   }
 
   function where() {
