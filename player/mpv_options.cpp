@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <atomic>
 #include <cstdint>
+#include <string_view>
 
 const std::vector<MpvOption> kMpvMainPlayerOptions = {
     {"input-default-bindings", "yes"},
@@ -39,8 +41,26 @@ std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings) {
   return list;
 }
 
+namespace {
+
+// Only a developer build, for local test servers whose certificates no
+// authority signed; a normal build has no such switch.
+bool acceptsAnyCertificate() {
+  if constexpr (ZELVO_DEVELOPER_BUILD == 0) return false;
+  const char* value = g_getenv(kAcceptAnyCertificate);
+  if (!value || std::string_view(value) != "1") return false;
+  static std::atomic_flag said = ATOMIC_FLAG_INIT;
+  if (!said.test_and_set()) {
+    g_warning("%s=1: the mpv engine accepts any HTTPS certificate (libvlc has no such switch)",
+              kAcceptAnyCertificate);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<MpvOption> buildMpvCoreOptions(MpvSettings& settings) {
-  std::vector<MpvOption> list = {{"tls-verify", "yes"}};
+  std::vector<MpvOption> list = {{"tls-verify", acceptsAnyCertificate() ? "no" : "yes"}};
   // Without a bundle ffmpeg falls back on GnuTLS's own idea of the system's store.
   if (g_file_test(kSystemCertificates, G_FILE_TEST_IS_REGULAR)) {
     list.emplace_back("tls-ca-file", kSystemCertificates);

@@ -23,5 +23,9 @@ std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings);
 // own list may name another certificate authority.
 std::vector<MpvOption> buildMpvCoreOptions(MpvSettings& settings);
 
+// The developer build's switch: this environment variable set to 1 lets mpv
+// take any HTTPS certificate. A normal build ignores it.
+inline constexpr const char* kAcceptAnyCertificate = "ZELVO_ACCEPT_ANY_CERTIFICATE";
+
 // Where Debian keeps the certificates of the authorities the system trusts.
 inline constexpr const char* kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";

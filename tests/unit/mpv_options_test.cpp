@@ -1,6 +1,9 @@
 #include "player/mpv_options.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace {
 
@@ -38,6 +41,21 @@ TEST(MpvOptions, PictureInPictureListSetsScaleTwiceAndNoAudio) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(kMpvPipPlayerOptions[5], MpvOption("audio", "no"));
   EXPECT_EQ(kMpvMainPlayerOptions.back(), MpvOption("hr-seek", "no"));
+}
+
+TEST(MpvOptions, HttpsIsVerifiedFirstAndOnlyADeveloperBuildMaySwitchItOff) {
+  for (const char* setting : {"", "1"}) {
+    g_setenv(kAcceptAnyCertificate, setting, TRUE);
+    MpvSettings settings{kMpvMainPlayerOptions, 0, true};
+    const auto list = buildMpvCoreOptions(settings);
+    const bool off = ZELVO_DEVELOPER_BUILD != 0 && std::string_view(setting) == "1";
+    ASSERT_GE(list.size(), 3u);
+    EXPECT_EQ(list[0], MpvOption("tls-verify", off ? "no" : "yes")) << setting;
+    EXPECT_EQ(list[1], MpvOption("tls-ca-file", kSystemCertificates));
+    // The player's own list comes after, and may name another authority.
+    EXPECT_EQ(list[2], kMpvMainPlayerOptions[0]);
+  }
+  g_unsetenv(kAcceptAnyCertificate);
 }
 
 }  // namespace
