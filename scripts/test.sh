@@ -18,7 +18,7 @@ ctest --test-dir build -j2 --output-on-failure
 
 echo "== developer build: the program alone and its end-to-end test"
 ZELVO_BUILD_TARGET=zelvo bash scripts/build.sh build-dev -DZELVO_DEVELOPER_BUILD=ON
-ctest --test-dir build-dev -R '^e2e_developer_build$' --output-on-failure
+ctest --test-dir build-dev -R '^e2e_developer_(build|handover)$' --output-on-failure
 
 echo "== AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer"
 bash scripts/build.sh build-asan -DZELVO_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
