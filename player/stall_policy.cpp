@@ -1,7 +1,8 @@
 #include "player/stall_policy.h"
 
 bool StallPolicy::moved(const StallSample& sample, bool byPictures) const {
-  if (byPictures) return sample.frames != lastFrames_;
+  // Counts start again with each media an engine opens.
+  if (byPictures) return sample.frames > lastFrames_;
   return sample.timeMs > lastTimeMs_;
 }
 
@@ -16,8 +17,9 @@ StallVerdict StallPolicy::next(const StallSample& sample) {
     stalled_ = false;
     return StallVerdict::none;
   }
+  live_ = sample.live || stalled_;
   if (!armed_) {
-    if (!wasPrimed || !sample.live || !progress) return StallVerdict::none;
+    if (!wasPrimed || !progress) return StallVerdict::none;
     armed_ = true;
     byPictures_ = sample.pictures;
     since_ = sample.now;
@@ -29,6 +31,9 @@ StallVerdict StallPolicy::next(const StallSample& sample) {
     stalled_ = false;
     return StallVerdict::moving;
   }
+  // Whether a stream is live may show only late (libvlc's time runs past its
+  // length): it counts when the pictures stand still.
+  if (!live_) return StallVerdict::none;
   // A reopened stream gets twice the time to show its first picture again.
   const auto allowed = stalled_ ? 2 * limit_ : limit_;
   if (sample.now - since_ < allowed) return StallVerdict::none;

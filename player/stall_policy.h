@@ -22,7 +22,7 @@ struct StallSample {
   // Whether the stream's progress is told by its pictures; sound alone is
   // told by its time.
   bool pictures = false;
-  std::uint64_t frames = 0;  // pictures shown so far
+  std::uint64_t frames = 0;  // new pictures so far (of this media, or ever)
   std::int64_t timeMs = 0;   // the engine's playback time
   Clock::time_point now{};
 };
@@ -44,7 +44,7 @@ class StallPolicy {
   // The page opened another stream: nothing is watched until it has moved.
   void opened();
   // A live stream that moved and should play: what a wake-up opens again.
-  bool watching() const { return armed_; }
+  bool watching() const { return armed_ && live_; }
   // A wake-up (resume, network back) opened the stream again: from now on it
   // is stalled until it moves.
   void reopenedAt(Clock::time_point now);
@@ -54,7 +54,8 @@ class StallPolicy {
 
   std::chrono::milliseconds limit_;
   bool primed_ = false;      // lastFrames_ and lastTimeMs_ hold a sample of this stream
-  bool armed_ = false;       // live, running and seen to move
+  bool armed_ = false;       // running and seen to move
+  bool live_ = false;        // as the last sample said, or stalled
   bool byPictures_ = false;  // latched when armed: a reopened stream has no pictures for a while
   bool stalled_ = false;
   std::uint64_t lastFrames_ = 0;

@@ -1,9 +1,7 @@
 #include "player/vlc_stall_watch.h"
 
-#include <glib.h>
+#include <algorithm>
 
-#include "platform/video/video_surface.h"
-#include "platform/window/window_tree.h"
 #include "player/page_notifications.h"
 #include "player/vlc_player.h"
 
@@ -16,26 +14,24 @@ VlcStallWatch::VlcStallWatch(VlcPlayer& player)
 StallSample VlcStallWatch::sample() const {
   StallSample sample;
   sample.now = StallSample::Clock::now();
-  libvlc_media_player_t* media = player_.mediaPlayer;
+  libvlc_media_player_t* mediaPlayer = player_.mediaPlayer;
+  libvlc_media_t* media = player_.media;
   const std::u16string state = player_.stateText();
   using Activity = StallSample::Activity;
-  if (!media || state == notify::stopped || state.empty()) return sample;
+  if (!mediaPlayer || !media || state == notify::stopped || state.empty()) return sample;
   sample.activity = state == notify::paused ? Activity::paused : Activity::running;
-  // libvlc gives a live stream the length of its server's window, and lets
-  // it seek there; a stream with an end has a length and no window.
-  const libvlc_time_t length = libvlc_media_player_get_length(media);
-  sample.live = length <= 0 || !libvlc_media_player_is_seekable(media);
-  const HWND window = player_.engineWindow();
-  RECT area{};
-  const bool shown = window && GetClientRect(window, &area) && area.right > 0 && area.bottom > 0;
-  sample.pictures = shown && libvlc_media_player_has_vout(media) > 0;
-  if (window) sample.frames = platform::videoSurfaceOf(window)->latestFrame().serial;
-  sample.timeMs = libvlc_media_player_get_time(media);
-  g_debug("%s sample: length %lld seekable %d vout %u time %lld frames %llu",
-          player_.playerName.empty() ? "VLC" : "VLC picture-in-picture",
-          static_cast<long long>(length), libvlc_media_player_is_seekable(media),
-          libvlc_media_player_has_vout(media), static_cast<long long>(sample.timeMs),
-          static_cast<unsigned long long>(sample.frames));
+  // libvlc gives a live stream the length of its server's window and lets it
+  // seek there; its time runs past that length.
+  const libvlc_time_t length = libvlc_media_player_get_length(mediaPlayer);
+  sample.timeMs = libvlc_media_player_get_time(mediaPlayer);
+  sample.live =
+      length <= 0 || !libvlc_media_player_is_seekable(mediaPlayer) || sample.timeMs > length;
+  // libvlc shows its last picture again and again while no new one comes:
+  // new pictures are told by its count of decoded ones.
+  sample.pictures = libvlc_media_player_has_vout(mediaPlayer) > 0;
+  libvlc_media_stats_t stats{};
+  if (libvlc_media_get_stats(media, &stats))
+    sample.frames = static_cast<std::uint64_t>(std::max(stats.i_decoded_video, 0));
   return sample;
 }
 

@@ -1,8 +1,8 @@
 // The stall watchdog of one VLC player, main or picture-in-picture. libvlc
 // answers what the watchdog asks (time, length, whether it can seek, whether
-// a video output exists) from its own guarded state without waiting for the
-// stream, so the samples ask it on the window thread, as the page's getTime
-// does; the pictures are counted by the video surface.
+// a video output exists, how many pictures it decoded) from its own guarded
+// state without waiting for the stream, so the samples ask it on the window
+// thread, as the page's getTime and getBitrate do.
 #pragma once
 
 #include "player/stall_watchdog.h"

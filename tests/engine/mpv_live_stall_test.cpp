@@ -25,12 +25,13 @@ const std::string kReopened = "the live stream showed nothing new";
 class MpvLiveStallTest : public MpvEngineTest {
  protected:
   void TearDown() override {
-    server.serve();
+    // The hung answers end with their connections: a player may wait for them as it goes.
+    server.die();
     MpvEngineTest::TearDown();
   }
 
-  // The red channel plays in a player of that name; then its segment's answer hangs.
-  std::shared_ptr<VideoSurface> playThenHang(std::u16string name) {
+  // The red channel plays in a player of that name, pictures moving.
+  std::shared_ptr<VideoSurface> play(std::u16string name) {
     player = makePlayer(window, std::move(name));
     player->setReconnectSchedule(live_stream_checks::kQuick);
     player->initialize();
@@ -39,6 +40,12 @@ class MpvLiveStallTest : public MpvEngineTest {
     const std::uint64_t before = surface->latestFrame().serial;
     EXPECT_TRUE(pumpUntil([&] { return surface->latestFrame().serial > before + 25; }, 60s))
         << "the channel never played";
+    return surface;
+  }
+
+  // The red channel plays; then its segment's answer hangs.
+  std::shared_ptr<VideoSurface> playThenHang(std::u16string name) {
+    const auto surface = play(std::move(name));
     server.stall();
     EXPECT_TRUE(pumpUntil([&] { return server.heldAnswers() > 0; }, 60s))
         << "no segment was held back";
@@ -85,9 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Players, MpvLiveStallPlayerTest, ::testing::Values(u"",
 
 // A paused player shows nothing new, and that is no stall.
 TEST_F(MpvLiveStallTest, APausedStreamIsNotOpenedAgain) {
-  playThenHang(u"");
+  play(u"");
   player->pause();
-  pumpFor(8s);
+  ASSERT_TRUE(pumpUntil([&] { return player->stateText() == u"plaused"; }));
+  server.stall();
+  pumpFor(10s);
   EXPECT_TRUE(log.startingWith(G_LOG_LEVEL_MESSAGE, "mpv: " + kReopened).empty());
   EXPECT_EQ(player->stateText(), u"plaused");
 }

@@ -138,3 +138,23 @@ TEST(StallPolicy, AWakeUpReopensAWatchedStreamAndWaitsForItToMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// libvlc's live stream tells it is live only once its time has run past its
+// length: what counts is whether it is live when its pictures stand still.
+TEST(StallPolicy, ALiveStreamThatSaysSoLateIsStalledAllTheSame) {
+  StallPolicy policy(5000ms);
+  StallSample sample{Activity::running, false, true, 0, 0, StallPolicy::Clock::time_point{} + 1h};
+  std::string verdicts;
+  for (int i = 0; i < 16; ++i) {
+    if (i < 4) ++sample.frames;
+    sample.live = i >= 4;
+    const StallVerdict verdict = policy.next(sample);
+    verdicts += verdict == StallVerdict::stalled ? 'S' : '.';
+    sample.now += 500ms;
+  }
+  EXPECT_EQ(verdicts, std::string(13, '.') + "S..");
+}
+
+}  // namespace
