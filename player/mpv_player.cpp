@@ -346,7 +346,8 @@ bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int
   // Exactly the page's area: in a window a pixel short of it, mpv resamples
   // every frame of a video placed at its own size, losing a row and a column
   // and blurring the rest.
-  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE) !=
+         FALSE;
 }
 
 std::optional<bool> MPVPlayer::readFlag(const char* name) {
