@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/system_wakeups.h"
 #include "platform/window/window_tree.h"
 #include "player/mpv_player.h"
 #include "player/vlc_player.h"
@@ -58,6 +59,7 @@ Players::Players(HWND mainWindow, std::u16string engineSetting, ScriptCallback n
   } else {
     active_ = mpv();
   }
+  wakeups_ = std::make_unique<SystemWakeups>();
 }
 
 Players::~Players() {

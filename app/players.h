@@ -12,6 +12,7 @@
 #include "player/player_webwiew.h"
 
 class MPVPlayer;
+class SystemWakeups;
 class VlcPlayer;
 
 class Players {
@@ -52,6 +53,8 @@ class Players {
   std::u16string activeEngineName_;
   // Players whose engine was still stopping a stalled stream at the end.
   std::pair<VlcPlayer*, VlcPlayer*> leftStopping_{};
+  // Resume and the network's return open the live streams again.
+  std::unique_ptr<SystemWakeups> wakeups_;
 };
 
 // Whether an engine released at the end of the run is still stopping (a

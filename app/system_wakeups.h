@@ -1,0 +1,30 @@
+// Hears the machine wake from suspend (logind's PrepareForSleep(false) on the
+// system bus, where there is one) and the network come back (GIO's network
+// monitor), and has every live stream opened again at once: after either,
+// the streams' connections are likely dead and their servers' windows have
+// moved on. Window thread, from start-up to the end of the run.
+#pragma once
+
+#include <gio/gio.h>
+
+class SystemWakeups {
+ public:
+  SystemWakeups();
+  ~SystemWakeups();
+  SystemWakeups(const SystemWakeups&) = delete;
+  SystemWakeups& operator=(const SystemWakeups&) = delete;
+
+ private:
+  static void onSystemBus(GObject* source, GAsyncResult* result, gpointer self);
+  static void onPrepareForSleep(GDBusConnection* connection, const gchar* sender, const gchar* path,
+                                const gchar* interface, const gchar* signal, GVariant* parameters,
+                                gpointer self);
+  static void onNetworkChanged(GNetworkMonitor* monitor, gboolean available, gpointer self);
+
+  GCancellable* cancellable_ = nullptr;
+  GDBusConnection* systemBus_ = nullptr;
+  guint sleepSubscription_ = 0;
+  GNetworkMonitor* network_ = nullptr;  // GIO's own
+  gulong networkHandler_ = 0;
+  bool networkAvailable_ = true;
+};
