@@ -91,9 +91,9 @@ interface ZelvoNodeJs {
    * be one header line (a line break, a broken escape) is left out and named in the log. The headers
    * never appear in the log, the statistics or the stream information.
    *
-   * The header lines of an M3U playlist opened here (`#EXTVLCOPT:http-user-agent=`,
-   * `#EXTVLCOPT:http-referrer=`, `#EXTHTTP:`) are not read by mpv: open such an entry by its own address
-   * with the `|` suffix instead, which both engines take.
+   * In an M3U playlist opened here, VLC sends an entry's `#EXTVLCOPT:http-user-agent=` and
+   * `#EXTVLCOPT:http-referrer=` with that entry; mpv reads neither, and neither engine reads `#EXTHTTP:`.
+   * Open such an entry by its own address with the `|` suffix instead, which both engines take.
    *
    * @param address the stream's address: `http://`, `https://`, `file://`, `udp://`, `rtp://`, an HLS
    *   playlist, or a path of a file on the machine; optionally followed by `|` and headers
@@ -530,9 +530,9 @@ interface ZelvoNodeJsAsync {
    * be one header line (a line break, a broken escape) is left out and named in the log. The headers
    * never appear in the log, the statistics or the stream information.
    *
-   * The header lines of an M3U playlist opened here (`#EXTVLCOPT:http-user-agent=`,
-   * `#EXTVLCOPT:http-referrer=`, `#EXTHTTP:`) are not read by mpv: open such an entry by its own address
-   * with the `|` suffix instead, which both engines take.
+   * In an M3U playlist opened here, VLC sends an entry's `#EXTVLCOPT:http-user-agent=` and
+   * `#EXTVLCOPT:http-referrer=` with that entry; mpv reads neither, and neither engine reads `#EXTHTTP:`.
+   * Open such an entry by its own address with the `|` suffix instead, which both engines take.
    *
    * @param address the stream's address: `http://`, `https://`, `file://`, `udp://`, `rtp://`, an HLS
    *   playlist, or a path of a file on the machine; optionally followed by `|` and headers

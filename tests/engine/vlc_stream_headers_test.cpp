@@ -4,6 +4,7 @@
 // to send others, which the log says once. No value appears in a log line or
 // text.
 #include "stream_gate_checks.h"
+#include "tests/support/main_context.h"
 #include "vlc_engine_fixture.h"
 
 namespace vlc_test {
@@ -45,6 +46,18 @@ TEST_F(VlcStreamHeadersTest, AHeaderLibvlcCannotSendIsNamedOnceInTheLog) {
   EXPECT_NE(log.startingWith(G_LOG_LEVEL_WARNING, warning)[0].find("X-Zelvo-Token"),
             std::string::npos);
   EXPECT_EQ(leakIn(messagesOf(log)), "");
+}
+
+// libvlc reads the #EXTVLCOPT lines of a playlist's entry itself; the entry
+// starts from the window thread, whose main context runs here.
+TEST_F(VlcStreamHeadersTest, APlaylistEntrysOptionsGiveItsHeaders) {
+  initializePlayer();
+  player->openUrl(gate.url("/list-extvlcopt.m3u").c_str());
+  player->play();
+  EXPECT_TRUE(testing_support::pumpUntil([&] { return gate.counts().served >= 8; },
+                                         std::chrono::seconds(60)))
+      << gate.counts().served << " served, " << gate.counts().refused << " refused";
+  EXPECT_EQ(gate.counts().refused, 0) << "a request came without the headers";
 }
 
 }  // namespace
