@@ -104,9 +104,9 @@ void MpvEventLoop::onPropertyChange(const mpv_event_property& property) {
   } else if (name == "pause" && property.format == MPV_FORMAT_FLAG) {
     onPause(*static_cast<const int*>(property.data));
   } else if (name == "width" && property.format == MPV_FORMAT_INT64) {
-    if (!onSize(width_, height_, property)) return;
+    if (!onSize(width_, height_, "height", property)) return;
   } else if (name == "height" && property.format == MPV_FORMAT_INT64) {
-    if (!onSize(height_, width_, property)) return;
+    if (!onSize(height_, width_, "width", property)) return;
   } else if (name == "estimated-vf-fps") {
     onFrameRate(property);
   }
@@ -157,12 +157,18 @@ void MpvEventLoop::onPause(int flag) {
   player_.notifyPage(notify::stateChangeZero(word, player_.playerName));
 }
 
-bool MpvEventLoop::onSize(std::int32_t& size, std::int32_t other,
+// mpv tells a new size one side at a time: the new width would be reported
+// with the old height, a size that never existed. Once both sides are known,
+// the other side is read back with each change.
+bool MpvEventLoop::onSize(std::int32_t& size, std::int32_t& other, const char* otherName,
                           const mpv_event_property& property) {
   const auto value = static_cast<std::int32_t>(*static_cast<const std::int64_t*>(property.data));
-  resolutionChanged_ = value != size;
+  const std::int32_t otherBefore = other;
+  if (otherBefore != 0)
+    other = static_cast<std::int32_t>(player_.readInt(otherName).value_or(otherBefore));
+  resolutionChanged_ = value != size || other != otherBefore;
   size = value;
-  if (other != 0) return true;
+  if (otherBefore != 0) return true;
   player_.setStateFromEngine(notify::playing);
   player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "2"));
   resolutionChanged_ = false;

@@ -28,7 +28,8 @@ class MpvEventLoop {
   void readSizeBack();
   void onPause(int flag);
   // Returns false when the event ends here (first size while the other is 0).
-  bool onSize(std::int32_t& size, std::int32_t other, const mpv_event_property& property);
+  bool onSize(std::int32_t& size, std::int32_t& other, const char* otherName,
+              const mpv_event_property& property);
   void onFrameRate(const mpv_event_property& property);
   void checkResolution();
 

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/video/video_surface.h"
@@ -33,6 +35,22 @@ inline bool showsBlue(const VideoSurface& surface) {
     blue = pixel[0] > 150 && pixel[2] < 100;  // B, G, R, X
   });
   return blue;
+}
+
+// The sizes the page was told of by vlc_video_res, in order, each repeat of
+// the one before (a new frame rate, a resumed picture) and 0 x 0 left out.
+inline std::vector<std::pair<int, int>> reportedSizes(const std::vector<std::string>& all) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const std::string& script : all) {
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(script.c_str(), "vlc_video_res(%d,%d,", &width, &height) != 2) continue;
+    if ((width == 0 && height == 0) ||
+        (!sizes.empty() && sizes.back() == std::make_pair(width, height)))
+      continue;
+    sizes.emplace_back(width, height);
+  }
+  return sizes;
 }
 
 }  // namespace live_stream_checks
