@@ -384,6 +384,17 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
   const double top_ = std::ceil(std::max<double>(picTop, clip.top) / s) * s;
   const double right = std::floor(std::min<double>(picLeft + pic.width, clip.right) / s) * s;
   const double bottom = std::floor(std::min<double>(picTop + pic.height, clip.bottom) / s) * s;
+  const bool offGrid = left != std::max<double>(picLeft, clip.left) ||
+                       top_ != std::max<double>(picTop, clip.top) ||
+                       right != std::min<double>(picLeft + pic.width, clip.right) ||
+                       bottom != std::min<double>(picTop + pic.height, clip.bottom);
+  if (offGrid && coversWholePixels(pic, frame.info.width, frame.info.height)) {
+    // A picture that keeps every pixel at a place between logical pixels
+    // would lose rows and columns at its edges, and the compositor would
+    // resample the rest: the window paints it at its device pixels instead.
+    if (existing != layers_.end()) hide(existing->second);
+    return std::nullopt;
+  }
   Layer* layer = layerFor(video, canvas, parent);
   if (!layer) return std::nullopt;
   painted_[canvas].push_back(video);

@@ -140,10 +140,11 @@ class OwnSizeTest(unittest.TestCase):
                 run.stop()
 
     def test_on_wayland_at_scale_one_and_two(self):
-        for scale in (1, 2):
+        # At scale 2 a place of odd device pixels lies between the compositor's logical pixels.
+        for scale, corner_at in ((1, 40), (2, 80), (2, 81)):
             for engine in ("MPV", "VLC"):
-                with self.subTest(scale=scale, engine=engine):
-                    area = [40 * scale, 40 * scale, 720 * scale, 576 * scale]
+                with self.subTest(scale=scale, engine=engine, at=corner_at):
+                    area = [corner_at, corner_at, 720 * scale, 576 * scale]
                     run = self.start(engine, (720, 576), {"area": area, "marker": True},
                                      session=WestonSession(1280, 800, scale), window=f"0 0 {900 * scale} {700 * scale}")
                     self.assertEqual(run.result("placed", timeout=120)["dpr"], scale)
