@@ -12,7 +12,9 @@ StallVerdict StallPolicy::next(const StallSample& sample) {
   primed_ = true;
   lastFrames_ = sample.frames;
   lastTimeMs_ = sample.timeMs;
-  if (sample.activity != StallSample::Activity::running) {
+  lastPictures_ = sample.pictures;
+  running_ = sample.activity == StallSample::Activity::running;
+  if (!running_) {
     armed_ = false;
     stalled_ = false;
     return StallVerdict::none;
@@ -44,11 +46,16 @@ StallVerdict StallPolicy::next(const StallSample& sample) {
 
 void StallPolicy::opened() {
   primed_ = false;
+  running_ = false;
   armed_ = false;
   stalled_ = false;
 }
 
 void StallPolicy::reopenedAt(Clock::time_point now) {
+  // Watched from here on, even if it had not moved yet: it was opened anew.
+  primed_ = true;
+  armed_ = true;
+  byPictures_ = lastPictures_;
   stalled_ = true;
   since_ = now;
 }

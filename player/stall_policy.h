@@ -43,8 +43,9 @@ class StallPolicy {
 
   // The page opened another stream: nothing is watched until it has moved.
   void opened();
-  // A live stream that moved and should play: what a wake-up opens again.
-  bool watching() const { return armed_ && live_; }
+  // A live stream that should play, as the last sample said: what a wake-up
+  // opens again.
+  bool watching() const { return running_ && live_; }
   // A wake-up (resume, network back) opened the stream again: from now on it
   // is stalled until it moves.
   void reopenedAt(Clock::time_point now);
@@ -53,9 +54,11 @@ class StallPolicy {
   bool moved(const StallSample& sample, bool byPictures) const;
 
   std::chrono::milliseconds limit_;
-  bool primed_ = false;      // lastFrames_ and lastTimeMs_ hold a sample of this stream
-  bool armed_ = false;       // running and seen to move
-  bool live_ = false;        // as the last sample said, or stalled
+  bool primed_ = false;   // lastFrames_ and lastTimeMs_ hold a sample of this stream
+  bool armed_ = false;    // running and seen to move
+  bool live_ = false;     // as the last sample said, or stalled
+  bool running_ = false;  // as the last sample said
+  bool lastPictures_ = false;
   bool byPictures_ = false;  // latched when armed: a reopened stream has no pictures for a while
   bool stalled_ = false;
   std::uint64_t lastFrames_ = 0;

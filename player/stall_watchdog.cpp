@@ -41,8 +41,9 @@ int StallWatchdog::tick(void* self) {
   return G_SOURCE_CONTINUE;
 }
 
-void StallWatchdog::check() {
-  switch (policy_.next(engine_.sample())) {
+StallVerdict StallWatchdog::check() {
+  const StallVerdict verdict = policy_.next(engine_.sample());
+  switch (verdict) {
     case StallVerdict::stalled:
       g_message("%s: the live stream showed nothing new for %lld ms: opening it again",
                 engine_.name.c_str(), static_cast<long long>(limit_.count()));
@@ -55,15 +56,20 @@ void StallWatchdog::check() {
     case StallVerdict::none:
       break;
   }
+  return verdict;
 }
 
 int StallWatchdog::reopenLiveStreams(std::string_view why) {
   std::vector<StallWatchdog*> watched;
   {
     std::lock_guard lock(registryMutex);
-    for (StallWatchdog* dog : registry())
-      if (dog->policy_.watching()) watched.push_back(dog);
+    watched = registry();
   }
+  // What each plays now (a channel opened a moment ago has not been sampled
+  // yet); one found stalled meanwhile is being opened again already.
+  std::erase_if(watched, [](StallWatchdog* dog) {
+    return dog->check() == StallVerdict::stalled || !dog->policy_.watching();
+  });
   const std::string reason(why);
   g_message("%s: %zu live stream(s) to open again", reason.c_str(), watched.size());
   // Each runs on this thread, between the samples: none can go meanwhile.

@@ -40,7 +40,7 @@ class StallWatchdog {
 
  private:
   static int tick(void* self);
-  void check();
+  StallVerdict check();
 
   Engine engine_;
   std::chrono::milliseconds limit_;

@@ -158,3 +158,42 @@ TEST(StallPolicy, ALiveStreamThatSaysSoLateIsStalledAllTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wake-up opens again what plays live now, even a stream that has not moved
+// yet; then it is watched as a stalled one until it moves.
+TEST(StallPolicy, WhatAWakeUpOpensAgain) {
+  const struct {
+    const char* what;
+    Activity activity;
+    bool live;
+    bool watching;
+  } cases[] = {
+      {"live, just opened", Activity::running, true, true},
+      {"paused", Activity::paused, true, false},
+      {"stopped", Activity::stopped, true, false},
+      {"not live", Activity::running, false, false},
+  };
+  for (const auto& c : cases) {
+    StallPolicy policy(5000ms);
+    StallSample sample{c.activity, c.live, true, 0, 0, StallPolicy::Clock::time_point{} + 1h};
+    policy.next(sample);
+    EXPECT_EQ(policy.watching(), c.watching) << c.what;
+    if (!c.watching) continue;
+    policy.reopenedAt(sample.now);
+    std::string verdicts;
+    for (int i = 0; i < 24; ++i) {
+      sample.now += 500ms;
+      if (i == 23) ++sample.frames;
+      const StallVerdict verdict = policy.next(sample);
+      verdicts += verdict == StallVerdict::stalled  ? 'S'
+                  : verdict == StallVerdict::moving ? 'M'
+                                                    : '.';
+    }
+    // Again after twice the limit without a picture, and moving once one comes.
+    EXPECT_EQ(verdicts, std::string(19, '.') + "S...M") << c.what;
+  }
+}
+
+}  // namespace
