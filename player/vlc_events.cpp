@@ -80,6 +80,7 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
       word = notify::playing;
       advancing_ = false;
       lengthAtStart_ = length_ > 0;
+      live_ = !lengthAtStart_;
       break;
     case libvlc_MediaPlayerPaused:
       word = notify::paused;

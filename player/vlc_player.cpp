@@ -234,6 +234,7 @@ void VlcPlayer::loadMedia(libvlc_media_t* opened) {
   length_ = 0;
   lastTime_ = 0;
   lengthAtStart_ = false;
+  live_ = false;
   media = opened;
   libvlc_media_player_set_media(mediaPlayer, opened);
   // The video window was bound once, at initialize; it serves every media.
@@ -324,9 +325,10 @@ std::int32_t VlcPlayer::getVolume() {
   return volume < 0 ? 0 : volume;
 }
 
+// libvlc gives a live playlist the length of the server's window.
 std::int32_t VlcPlayer::getDuration() {
   libvlc_media_t* current = media;
-  if (!current) return 0;
+  if (!current || live_) return 0;
   return static_cast<std::int32_t>(checkVlc(libvlc_media_get_duration(current),
                                             "libvlc_media_get_duration", EngineFailure::ordinary));
 }

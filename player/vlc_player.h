@@ -148,6 +148,8 @@ class VlcPlayer : public Player_WebWiew {
   std::atomic<libvlc_time_t> length_{0};
   std::atomic<libvlc_time_t> lastTime_{0};
   std::atomic<bool> lengthAtStart_{false};  // libvlc knew the length when it began to play
+  // It began to play without a length: live (a live playlist's window gets one later).
+  std::atomic<bool> live_{false};
   // A playlist the page opened: libvlc reads it into entries of its media
   // (subitems), which play here one after another, as mpv plays them.
   std::mutex playlistMutex_;
