@@ -54,7 +54,11 @@ TEST_P(MpvStreamEndTest, EndsOnceAndIsNotFetchedAgain) {
   EXPECT_LT(std::find(all.begin(), all.end(), kPicture) - all.begin(),
             std::find(all.begin(), all.end(), kStopped) - all.begin())
       << ::testing::PrintToString(all);
-  EXPECT_FALSE(contains(all, "StateChange('buffering', '0');")) << ::testing::PrintToString(all);
+  // An attempt to open it again would come after the end, instead of "stopped"
+  // ("buffering" of 0 also comes as a file starts, before its picture).
+  const auto picture = std::find(all.begin(), all.end(), kPicture);
+  EXPECT_EQ(std::find(picture, all.end(), "StateChange('buffering', '0');"), all.end())
+      << ::testing::PrintToString(all);
   // (A frame rate that becomes unknown may still be reported after it: not a state.)
   const auto lastState = std::find_if(all.rbegin(), all.rend(), [](const std::string& s) {
     return s.rfind("StateChange(", 0) == 0;
