@@ -8,7 +8,8 @@ bool StallPolicy::moved(const StallSample& sample, bool byPictures) const {
 
 StallVerdict StallPolicy::next(const StallSample& sample) {
   const bool wasPrimed = primed_;
-  const bool progress = moved(sample, armed_ ? byPictures_ : sample.pictures);
+  const bool progress =
+      moved(sample, armed_ ? byPictures_ : sample.pictures) && sample.now >= quietUntil_;
   primed_ = true;
   lastFrames_ = sample.frames;
   lastTimeMs_ = sample.timeMs;
@@ -57,5 +58,8 @@ void StallPolicy::reopenedAt(Clock::time_point now) {
   armed_ = true;
   byPictures_ = lastPictures_;
   stalled_ = true;
+  // The old pictures may go on until the reopen replaces them; they would end
+  // the stall and with it the reopen.
+  quietUntil_ = now + kReopenPause;
   since_ = now;
 }

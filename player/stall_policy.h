@@ -50,6 +50,10 @@ class StallPolicy {
   // is stalled until it moves.
   void reopenedAt(Clock::time_point now);
 
+  // Longer than the reconnect schedule's first pause, after which a wake-up's
+  // reopen replaces the stream: pictures before then are the old stream's.
+  static constexpr std::chrono::milliseconds kReopenPause{1500};
+
  private:
   bool moved(const StallSample& sample, bool byPictures) const;
 
@@ -63,5 +67,6 @@ class StallPolicy {
   bool stalled_ = false;
   std::uint64_t lastFrames_ = 0;
   std::int64_t lastTimeMs_ = 0;
-  Clock::time_point since_{};  // the last move, or the last reopen while stalled
+  Clock::time_point quietUntil_{};  // moves before this do not count
+  Clock::time_point since_{};       // the last move, or the last reopen while stalled
 };

@@ -185,7 +185,8 @@ TEST(StallPolicy, WhatAWakeUpOpensAgain) {
     std::string verdicts;
     for (int i = 0; i < 24; ++i) {
       sample.now += 500ms;
-      if (i == 23) ++sample.frames;
+      // The old stream's pictures until the reopen replaces it do not end the stall.
+      if (i == 0 || i == 23) ++sample.frames;
       const StallVerdict verdict = policy.next(sample);
       verdicts += verdict == StallVerdict::stalled  ? 'S'
                   : verdict == StallVerdict::moving ? 'M'
