@@ -12,6 +12,10 @@ const std::vector<MpvOption> kMpvMainPlayerOptions = {
     {"osc", "no"},
     {"keepaspect", "yes"},
     {"video-unscaled", "no"},
+    // Broadcast 576i/1080i combs when shown as it is; mpv's own switch is all
+    // or nothing, while bwdif leaves progressive frames untouched and keeps the
+    // motion of each field.
+    {"vf", kMpvDeinterlaceFilter},
     {"cache", "yes"},
     {"demuxer-lavf-o", "reconnect=1,reconnect_streamed=1,reconnect_delay_max=5"},
     {"hr-seek", "no"},
@@ -28,6 +32,7 @@ const std::vector<MpvOption> kMpvPipPlayerOptions = {
     {"scale", "bilinear"},
     {"cscale", "bilinear"},
     {"dscale", "bilinear"},
+    {"vf", kMpvDeinterlaceFilter},
 };
 
 std::vector<MpvOption> buildMpvStartupOptions(MpvSettings& settings) {

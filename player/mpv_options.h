@@ -10,6 +10,9 @@
 using MpvOption = std::pair<std::string, std::string>;
 using MpvSettings = PlayerSettings<MpvOption>;
 
+// Deinterlaces only the frames the decoder marks interlaced.
+inline constexpr const char* kMpvDeinterlaceFilter = "bwdif=deint=interlaced";
+
 // The default lists, copied into a new player's settings by its name.
 extern const std::vector<MpvOption> kMpvMainPlayerOptions;
 extern const std::vector<MpvOption> kMpvPipPlayerOptions;

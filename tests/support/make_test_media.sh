@@ -53,4 +53,20 @@ fi
 python3 "$here/hls_server.py" make "$out/hls" --size 320x240 --seconds 60 >&2
 # Whole files, VOD HLS and a resolution switch for the loopback stream server (tests/support/stream_server.py).
 python3 "$here/stream_server.py" make "$out/streams" >&2
+# Deinterlacing: bars moving 8 pixels a field, woven into top-field-first
+# 576i frames marked interlaced (they comb when shown as they are); and
+# progressive one-pixel stripes that invert each frame, which a
+# deinterlacer taking them for fields would blur to grey.
+if [ ! -s interlaced.ts ]; then
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "color=black:size=720x576:rate=50:duration=10,format=gray,geq=lum='255*mod(floor((X+8*N)/16),2)',format=yuv420p,interlace=scan=tff" \
+    -c:v mpeg2video -q:v 2 -flags +ildct+ilme -top 1 -r 25 interlaced.tmp.ts
+  mv interlaced.tmp.ts interlaced.ts
+fi
+if [ ! -s stripes.mkv ]; then
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "color=black:size=720x576:rate=25:duration=10,format=gray,geq=lum='255*mod(Y+N,2)',format=yuv420p" \
+    -c:v libx264 -preset ultrafast -qp 0 stripes.tmp.mkv
+  mv stripes.tmp.mkv stripes.mkv
+fi
 echo "$out/$clip"
