@@ -49,7 +49,8 @@ TEST_F(MpvEngineTest, DeinterlacesFramesMarkedInterlacedAndLeavesProgressiveRows
     player->openUrl((std::string(ZELVO_TEST_MEDIA_DIR) + "/" + c.file).c_str());
     ASSERT_TRUE(recorder().waitUntil([](const auto& all) {
       return contains(all, "StateChange('playing', '2');");
-    })) << c.what << ": never showed a picture";
+    })) << c.what
+        << ": never showed a picture";
     auto surface = platform::videoSurfaceOf(player->engineWindow());
     ASSERT_NE(surface, nullptr);
     const std::uint64_t target = surface->latestFrame().serial + 5;
