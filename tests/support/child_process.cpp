@@ -17,9 +17,9 @@ namespace {
 // Generous: the programs answer at once, but the machine may be loaded.
 constexpr int kAnswerTimeoutMs = 60000;
 
-bool ended(pid_t pid, int tenthsOfASecond) {
+bool ended(pid_t pid, std::chrono::seconds grace) {
   int status = 0;
-  for (int i = 0; i < tenthsOfASecond; ++i) {
+  for (auto i = grace.count() * 10; i > 0; --i) {
     if (waitpid(pid, &status, WNOHANG) == pid) return true;
     usleep(100 * 1000);
   }
@@ -27,8 +27,9 @@ bool ended(pid_t pid, int tenthsOfASecond) {
 }
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, int stopSignal)
-    : stopSignal_(stopSignal) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int stopSignal,
+                           std::chrono::seconds grace)
+    : stopSignal_(stopSignal), grace_(grace) {
   int in[2];
   int out[2];
   if (pipe(in) != 0) throw std::runtime_error("no pipes for " + argv.at(0));
@@ -61,7 +62,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int stopSignal)
 ChildProcess::~ChildProcess() {
   if (toChild_ >= 0) close(toChild_);
   if (pid_ > 0 && stopSignal_ != 0) kill(pid_, stopSignal_);
-  if (pid_ > 0 && !ended(pid_, 50)) {
+  if (pid_ > 0 && !ended(pid_, grace_)) {
     kill(pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);

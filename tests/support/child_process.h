@@ -1,10 +1,11 @@
 // A program the tests run beside them (a loopback server, an ffmpeg sender),
 // its standard input and output as pipes of the test's. Ended on destruction:
-// its input is closed, and what has not ended within a few seconds is killed.
+// its input is closed, and what has not ended within its grace is killed.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ class ChildProcess {
  public:
   // Throws std::runtime_error when the program cannot be started. A
   // program that reads no input is ended with stopSignal first, when given.
-  explicit ChildProcess(const std::vector<std::string>& argv, int stopSignal = 0);
+  explicit ChildProcess(const std::vector<std::string>& argv, int stopSignal = 0,
+                        std::chrono::seconds grace = std::chrono::seconds(5));
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -27,6 +29,7 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
   int stopSignal_ = 0;
+  std::chrono::seconds grace_;
   int toChild_ = -1;
   int fromChild_ = -1;
   std::string pending_;

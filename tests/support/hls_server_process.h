@@ -10,10 +10,10 @@
 //   server.flow();    // after a stall: new requests answered, the stalled ones hang
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace testing_support {
 
@@ -42,12 +42,8 @@ class HlsServerProcess {
 
  private:
   void command(const std::string& word);
-  std::string readLine();
 
-  pid_t pid_ = -1;
-  int toServer_ = -1;
-  int fromServer_ = -1;
-  std::string pending_;
+  ChildProcess server_;
   std::uint16_t port_ = 0;
 };
 

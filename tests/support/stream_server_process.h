@@ -9,10 +9,10 @@
 //   server.requests("/short.ts");  // GET requests of that path so far
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace testing_support {
 
@@ -30,12 +30,7 @@ class StreamServerProcess {
   int requests(const std::string& path);
 
  private:
-  std::string readLine();
-
-  pid_t pid_ = -1;
-  int toServer_ = -1;
-  int fromServer_ = -1;
-  std::string pending_;
+  ChildProcess server_;
   std::uint16_t port_ = 0;
 };
 
