@@ -39,8 +39,11 @@ bool isNetworkAddress(std::string_view address) {
 bool mpvStreamIsLive(bool seekable, std::optional<std::int64_t> fileSize,
                      std::string_view fileFormat) {
   if (seekable) return false;
-  const bool playlistDriven = fileFormat == "hls" || fileFormat == "dash";
-  return playlistDriven || !fileSize || *fileSize <= 0;
+  return mpvFormatIsPlaylistDriven(fileFormat) || !fileSize || *fileSize <= 0;
+}
+
+bool mpvFormatIsPlaylistDriven(std::string_view fileFormat) {
+  return fileFormat == "hls" || fileFormat == "dash";
 }
 
 bool vlcStreamReachedItsEnd(const VlcEndFacts& facts, std::int64_t slackMs) {
