@@ -43,6 +43,8 @@ std::string mediaAddress(Player_WebWiew& player) {
 }
 
 std::string mediaTitle(Player_WebWiew& player) {
+  // A radio's song says more than the station's name or the address.
+  if (std::string song = player.nowPlayingTitle(); !song.empty()) return song;
   if (auto* mpv = dynamic_cast<MPVPlayer*>(&player)) return mpvText(*mpv, "media-title");
   if (auto* vlc = dynamic_cast<VlcPlayer*>(&player)) {
     return vlcText(

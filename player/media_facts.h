@@ -10,8 +10,9 @@ class Player_WebWiew;
 // The address of the media the player has; empty when it has none.
 std::string mediaAddress(Player_WebWiew& player);
 
-// The engine's title for that media (its tags, else what the engine makes
-// of the address); empty when the engine has none.
+// The engine's title for that media (the song a radio stream names now, else
+// its tags, else what the engine makes of the address); empty when the
+// engine has none.
 std::string mediaTitle(Player_WebWiew& player);
 
 // Whether the engine itself holds the picture paused. mpv's state word can

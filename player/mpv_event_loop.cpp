@@ -26,6 +26,7 @@ void MpvEventLoop::handle(const mpv_event& event) {
       onPropertyChange(*static_cast<const mpv_event_property*>(event.data));
       break;
     case MPV_EVENT_START_FILE:
+      player_.setNowPlayingTitle({});
       played_ = false;
       seekable_ = true;
       ended_ = false;
@@ -109,6 +110,10 @@ void MpvEventLoop::onPropertyChange(const mpv_event_property& property) {
     if (!onSize(height_, width_, "width", property)) return;
   } else if (name == "estimated-vf-fps") {
     onFrameRate(property);
+  } else if (name == "metadata/by-key/icy-title") {
+    // A radio names each song in its stream; a file without the tag has none.
+    const bool named = property.format == MPV_FORMAT_STRING && property.data;
+    player_.setNowPlayingTitle(named ? *static_cast<const char* const*>(property.data) : "");
   }
   checkResolution();
 }

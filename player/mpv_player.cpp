@@ -125,6 +125,7 @@ void MPVPlayer::startMainPlayerThreads() {
   observe(3, "width", MPV_FORMAT_INT64);
   observe(4, "height", MPV_FORMAT_INT64);
   observe(5, "estimated-vf-fps", MPV_FORMAT_DOUBLE);
+  observe(6, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
   writeFlag("fullscreen", false);
   observe(0, "fullscreen", MPV_FORMAT_FLAG);
   running.set();

@@ -17,6 +17,16 @@ void Player_WebWiew::setStateText(std::u16string_view word) {
   stateText_ = word;
 }
 
+std::string Player_WebWiew::nowPlayingTitle() const {
+  std::lock_guard lock(stateMutex_);
+  return nowPlayingTitle_;
+}
+
+void Player_WebWiew::setNowPlayingTitle(std::string title) {
+  std::lock_guard lock(stateMutex_);
+  nowPlayingTitle_ = std::move(title);
+}
+
 void Player_WebWiew::notifyPage(std::u16string script) const {
   if (scriptCallback) scriptCallback(std::move(script));
 }

@@ -82,12 +82,18 @@ class Player_WebWiew {
   // Sends one script to the page when a callback is installed.
   void notifyPage(std::u16string script) const;
 
+  // What the stream says plays now (an ICY radio's song), for the desktop's
+  // media widget; empty when it says nothing. Engine threads write it.
+  std::string nowPlayingTitle() const;
+  void setNowPlayingTitle(std::string title);
+
  protected:
   Player_WebWiew(HWND window, std::u16string name);
 
  private:
   mutable std::mutex stateMutex_;
   std::u16string stateText_;
+  std::string nowPlayingTitle_;
 };
 
 // The fill factor of setScale mode 1: the scale at which a video of

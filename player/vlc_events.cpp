@@ -54,10 +54,22 @@ void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
     // libvlc says "playing" as soon as its input opens; the time moves once
     // pictures or sound come.
     if (player->lastTime_ > 0) player->markDelivered();
+    player->readNowPlaying(source);
   }
   const float cacheFill =
       event->type == libvlc_MediaPlayerBuffering ? event->u.media_player_buffering.new_cache : 0.0f;
   player->handleEvent(source, event->type, cacheFill);
+}
+
+// libvlc merges what the stream says of itself (an ICY radio's song) into
+// its media without a meta event: it is read as the time moves on.
+void VlcPlayer::readNowPlaying(libvlc_media_player_t* source) {
+  libvlc_media_t* current = libvlc_media_player_get_media(source);
+  if (!current) return;
+  char* title = libvlc_media_get_meta(current, libvlc_meta_NowPlaying);
+  libvlc_media_release(current);
+  setNowPlayingTitle(title ? title : "");
+  libvlc_free(title);
 }
 
 void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cacheFill) {

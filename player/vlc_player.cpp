@@ -236,6 +236,7 @@ void VlcPlayer::loadMedia(libvlc_media_t* opened) {
   lengthAtStart_ = false;
   live_ = false;
   media = opened;
+  setNowPlayingTitle({});
   libvlc_media_player_set_media(mediaPlayer, opened);
   // The video window was bound once, at initialize; it serves every media.
   libvlc_media_add_option(opened, optionText.c_str());

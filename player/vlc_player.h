@@ -113,6 +113,7 @@ class VlcPlayer : public Player_WebWiew {
   void checkBitrateDeadline();
   void sendBitrate();
   void reportVideoInfo(libvlc_media_player_t* source);
+  void readNowPlaying(libvlc_media_player_t* source);
   std::u16string wordAfterEnd(bool error, const std::u16string& word, std::string& detail);
   // An attempt to open a lost stream again: a fresh media player plays it.
   void reopen(const std::string& address);

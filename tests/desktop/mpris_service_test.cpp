@@ -189,6 +189,9 @@ TEST_F(MprisServiceTest, EachChangeIsSentOnceWithWhatChanged) {
        },
        "{'Metadata': <{'mpris:trackid': <objectpath '/io/zelvo/Zelvo/Track/2'>, 'xesam:title': <'live.m3u8'>}>, "
        "'CanSeek': <false>}"},
+      // A radio's next song: the same track, named anew.
+      {"song", [](NowPlaying& n) { n.title = "Song 2"; },
+       "{'Metadata': <{'mpris:trackid': <objectpath '/io/zelvo/Zelvo/Track/2'>, 'xesam:title': <'Song 2'>}>}"},
       {"no media",
        [](NowPlaying& n) {
          n.address.clear();
