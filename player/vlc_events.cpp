@@ -64,7 +64,7 @@ void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
 // libvlc merges what the stream says of itself (an ICY radio's song) into
 // its media without a meta event: it is read as the time moves on.
 void VlcPlayer::readNowPlaying(libvlc_media_player_t* source) {
-  libvlc_media_t* current = libvlc_media_player_get_media(source);
+  libvlc_media_t* current = source ? libvlc_media_player_get_media(source) : nullptr;
   if (!current) return;
   char* title = libvlc_media_get_meta(current, libvlc_meta_NowPlaying);
   libvlc_media_release(current);
