@@ -9,11 +9,10 @@
 #include "player/engine_check.h"
 #include "player/mpv_player.h"
 #include "player/page_notifications.h"
-#include "player/reconnect_policy.h"
 #include "player/stall_watchdog.h"
 
 namespace {
-enum Observed : std::uint64_t { kPause = 1, kTime, kPictures, kSeekable, kFileSize, kFileFormat };
+enum Observed : std::uint64_t { kPause = 1, kTime, kPictures, kSeekable, kDuration };
 
 bool flagOf(const mpv_event_property& property) {
   return property.format == MPV_FORMAT_FLAG && *static_cast<const int*>(property.data) != 0;
@@ -33,7 +32,7 @@ std::unique_ptr<MpvStallWatch> MpvStallWatch::start(MPVPlayer& player) {
   } observed[] = {
       {kPause, "pause", MPV_FORMAT_FLAG},         {kTime, "playback-time", MPV_FORMAT_DOUBLE},
       {kPictures, "width", MPV_FORMAT_INT64},     {kSeekable, "seekable", MPV_FORMAT_FLAG},
-      {kFileSize, "file-size", MPV_FORMAT_INT64}, {kFileFormat, "file-format", MPV_FORMAT_STRING},
+      {kDuration, "duration", MPV_FORMAT_DOUBLE},
   };
   for (const auto& o : observed)
     checkMpv(mpv_observe_property(client, o.id, o.name, o.format), "mpv_observe_property", o.name);
@@ -83,13 +82,8 @@ void MpvStallWatch::onProperty(const mpv_event_property& property) {
         property.format == MPV_FORMAT_INT64 && *static_cast<const std::int64_t*>(property.data) > 0;
   } else if (name == "seekable") {
     seekable_ = !known || flagOf(property);
-  } else if (name == "file-size") {
-    fileSize_ =
-        property.format == MPV_FORMAT_INT64 ? *static_cast<const std::int64_t*>(property.data) : 0;
-  } else if (name == "file-format") {
-    const char* format =
-        property.format == MPV_FORMAT_STRING ? *static_cast<const char* const*>(property.data) : "";
-    playlistDriven_ = mpvFormatIsPlaylistDriven(format ? format : "");
+  } else if (name == "duration") {
+    hasDuration_ = known && number > 0.0;
   }
 }
 
@@ -100,10 +94,7 @@ StallSample MpvStallWatch::sample() const {
   sample.activity = state.empty() || state == notify::stopped ? Activity::stopped
                     : paused_                                 ? Activity::paused
                                                               : Activity::running;
-  // A whole file from a server without byte ranges cannot seek either, but
-  // has a size: waiting for its data is no stall.
-  const std::int64_t size = fileSize_;
-  sample.live = !seekable_ && (playlistDriven_ || size <= 0);
+  sample.live = !seekable_ || !hasDuration_;
   const HWND window = player_.engineWindow();
   RECT area{};
   // A window without an area gets its pictures drawn where nobody sees them.

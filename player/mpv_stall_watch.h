@@ -42,9 +42,7 @@ class MpvStallWatch {
   std::atomic<bool> paused_{false};
   std::atomic<bool> pictures_{false};
   std::atomic<bool> seekable_{true};
-  // What tells a live stream from a whole one, as the event thread tells it.
-  std::atomic<std::int64_t> fileSize_{0};
-  std::atomic<bool> playlistDriven_{false};
+  std::atomic<bool> hasDuration_{false};
   std::atomic<std::int64_t> timeMs_{0};
   std::atomic<bool> stopping_{false};
   std::thread thread_;

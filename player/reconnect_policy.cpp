@@ -39,11 +39,8 @@ bool isNetworkAddress(std::string_view address) {
 bool mpvStreamIsLive(bool seekable, std::optional<std::int64_t> fileSize,
                      std::string_view fileFormat) {
   if (seekable) return false;
-  return mpvFormatIsPlaylistDriven(fileFormat) || !fileSize || *fileSize <= 0;
-}
-
-bool mpvFormatIsPlaylistDriven(std::string_view fileFormat) {
-  return fileFormat == "hls" || fileFormat == "dash";
+  const bool playlistDriven = fileFormat == "hls" || fileFormat == "dash";
+  return playlistDriven || !fileSize || *fileSize <= 0;
 }
 
 bool vlcStreamReachedItsEnd(const VlcEndFacts& facts, std::int64_t slackMs) {

@@ -50,8 +50,6 @@ bool isNetworkAddress(std::string_view address);
 // and there it is the playlist's end (mpv seeks in a VOD) that tells.
 bool mpvStreamIsLive(bool seekable, std::optional<std::int64_t> fileSize,
                      std::string_view fileFormat);
-// HLS and DASH: mpv's file-format of a stream a playlist or manifest drives.
-bool mpvFormatIsPlaylistDriven(std::string_view fileFormat);
 
 // What libvlc says of a stream when it ends: its length (0: unknown), its
 // time and last position, all in milliseconds or fractions of the length, and
