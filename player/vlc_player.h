@@ -86,6 +86,8 @@ class VlcPlayer : public Player_WebWiew {
   // The pauses between attempts to open a lost live stream again and when
   // they end; the default for users.
   void setReconnectSchedule(ReconnectSchedule schedule) { reconnect_.setSchedule(schedule); }
+  // The stream began to play without a length: live. Any thread.
+  bool beganLive() const { return live_; }
   // A stalled live stream is opened again from here too.
   StreamReconnect& reconnect() { return reconnect_; }
 

@@ -20,12 +20,13 @@ StallSample VlcStallWatch::sample() const {
   using Activity = StallSample::Activity;
   if (!mediaPlayer || !media || state == notify::stopped || state.empty()) return sample;
   sample.activity = state == notify::paused ? Activity::paused : Activity::running;
-  // libvlc gives a live stream the length of its server's window and lets it
-  // seek there; its time runs past that length.
+  // A live playlist begins to play without a length; later libvlc gives it
+  // the length of its server's window and lets it seek there, and its time
+  // runs past that length.
   const libvlc_time_t length = libvlc_media_player_get_length(mediaPlayer);
   sample.timeMs = libvlc_media_player_get_time(mediaPlayer);
-  sample.live =
-      length <= 0 || !libvlc_media_player_is_seekable(mediaPlayer) || sample.timeMs > length;
+  sample.live = player_.beganLive() || length <= 0 ||
+                !libvlc_media_player_is_seekable(mediaPlayer) || sample.timeMs > length;
   // libvlc shows its last picture again and again while no new one comes:
   // new pictures are told by its count of decoded ones.
   sample.pictures = libvlc_media_player_has_vout(mediaPlayer) > 0;
