@@ -8,7 +8,7 @@
 #include "platform/screen/screen_mirror.h"
 #include "platform/window/window_tree.h"
 #include "player/media_facts.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/window_actions.h"
 #include "platform/system/kernel.h"
 #include "platform/window/window_tree.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/message_loop.h"
 
 #include "app/shell_state.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 
 int runMessageLoop() {
   MSG msg;

@@ -5,9 +5,9 @@
 
 #include "app/system_wakeups.h"
 #include "platform/window/window_tree.h"
-#include "player/mpv_player.h"
-#include "player/vlc_player.h"
-#include "player/vlc_retired_players.h"
+#include "player/mpv/mpv_player.h"
+#include "player/vlc/vlc_player.h"
+#include "player/vlc/vlc_retired_players.h"
 
 namespace {
 

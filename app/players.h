@@ -9,7 +9,7 @@
 
 #include "bridge/shell_access.h"
 #include "platform/window/window_messages.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 
 class MPVPlayer;
 class SystemWakeups;

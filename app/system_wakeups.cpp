@@ -1,6 +1,6 @@
 #include "app/system_wakeups.h"
 
-#include "player/stall_watchdog.h"
+#include "player/common/stall_watchdog.h"
 
 namespace {
 constexpr const char* kLogin = "org.freedesktop.login1";

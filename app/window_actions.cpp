@@ -3,7 +3,7 @@
 #include "app/shell_state.h"
 #include "platform/window/monitors.h"
 #include "platform/window/window_tree.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 
 namespace {
 constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;

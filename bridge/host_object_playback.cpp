@@ -3,7 +3,7 @@
 #include "bridge/host_object_nodejs.h"
 #include "bridge/text_boundary.h"
 #include "platform/window/window_tree.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 
 HRESULT HostObjectNodeJs::play() {
   mainPlayer()->play();

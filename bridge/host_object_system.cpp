@@ -7,7 +7,7 @@
 #include "platform/abi/text_conversion.h"
 #include "platform/abi/win_errors.h"
 #include "platform/window/window_tree.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 #include "settings/app_data_folder.h"
 #include "settings/file_version_text.h"
 #include "settings/mac_address.h"

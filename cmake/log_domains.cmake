@@ -13,6 +13,9 @@ set(ZELVO_LOG_DOMAINS
   zelvo_webview_setup zelvo-webview
   zelvo_webview zelvo-webview
   zelvo_failure zelvo-failure
+  zelvo_player_common zelvo-player
+  zelvo_player_mpv zelvo-player
+  zelvo_player_vlc zelvo-player
   zelvo_player zelvo-player
   zelvo_settings zelvo-settings
   zelvo_bridge zelvo-bridge

@@ -1,8 +1,9 @@
 #include "player/media_facts.h"
 
-#include "player/engine_check.h"
-#include "player/mpv_player.h"
-#include "player/vlc_player.h"
+#include "player/mpv/mpv_check.h"
+#include "player/vlc/vlc_check.h"
+#include "player/mpv/mpv_player.h"
+#include "player/vlc/vlc_player.h"
 
 namespace {
 

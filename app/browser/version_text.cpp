@@ -1,7 +1,7 @@
 #include "app/browser/version_text.h"
 
 #include "platform/abi/text_conversion.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 
 std::u16string buildVersionText(std::u16string_view browserVersion, Player_WebWiew& vlcPlayer,
                                 Player_WebWiew& mpvPlayer) {

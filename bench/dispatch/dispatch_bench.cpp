@@ -18,8 +18,8 @@
 #include "platform/webview/interface/com_object.h"
 #include "platform/webview/channel/dispatch_call.h"
 #include "platform/window/window_tree.h"
-#include "player/mpv_player.h"
-#include "player/vlc_player.h"
+#include "player/mpv/mpv_player.h"
+#include "player/vlc/vlc_player.h"
 
 namespace {
 

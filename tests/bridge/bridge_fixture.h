@@ -17,8 +17,8 @@
 #include "app/shell_state.h"
 #include "page_caller.h"
 #include "platform/window/window_tree.h"
-#include "player/mpv_player.h"
-#include "player/vlc_player.h"
+#include "player/mpv/mpv_player.h"
+#include "player/vlc/vlc_player.h"
 #include "tests/support/data_home.h"
 
 namespace bridge_test {

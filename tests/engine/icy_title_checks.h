@@ -9,7 +9,7 @@
 #include <string>
 
 #include "player/media_facts.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 #include "tests/support/main_context.h"
 #include "tests/support/stream_server_process.h"
 

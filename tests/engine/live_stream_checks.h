@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/video/video_surface.h"
-#include "player/reconnect_policy.h"
+#include "player/common/reconnect_policy.h"
 
 namespace live_stream_checks {
 

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "mpv_engine_fixture.h"
-#include "player/mpv_event_loop.h"
+#include "player/mpv/mpv_event_loop.h"
 #include "tests/support/http_file_server.h"
 
 namespace mpv_test {

@@ -19,7 +19,7 @@
 #include "platform/abi/text_conversion.h"
 #include "platform/video/video_surface.h"
 #include "platform/window/window_tree.h"
-#include "player/vlc_player.h"
+#include "player/vlc/vlc_player.h"
 #include "tests/support/notification_recorder.h"
 #include "tests/support/test_media.h"
 #include "tests/support/wait_until.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "player/vlc_media_info.h"
-#include "player/vlc_statistics.h"
-#include "player/vlc_tracks.h"
+#include "player/vlc/vlc_media_info.h"
+#include "player/vlc/vlc_statistics.h"
+#include "player/vlc/vlc_tracks.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "platform/com/typelib/type_library.h"
 #include "platform/com/typelib/type_library_file.h"
 #include "platform/window/window_tree.h"
-#include "player/mpv_player.h"
-#include "player/vlc_player.h"
+#include "player/mpv/mpv_player.h"
+#include "player/vlc/vlc_player.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace fuzz_host {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/abi/text_conversion.h"
-#include "player/mpv_bitrate_reporter.h"
-#include "player/page_notifications.h"
+#include "player/mpv/mpv_bitrate_reporter.h"
+#include "player/common/page_notifications.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

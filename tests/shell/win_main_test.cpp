@@ -17,7 +17,7 @@
 #include "platform/abi/win_errors.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
-#include "player/player_webwiew.h"
+#include "player/common/player_webwiew.h"
 #include "tests/support/data_home.h"
 
 namespace {

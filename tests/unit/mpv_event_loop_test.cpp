@@ -1,10 +1,10 @@
 // The event thread's rules, driven with events made here, on a player whose
 // engine is never started.
-#include "player/mpv_event_loop.h"
+#include "player/mpv/mpv_event_loop.h"
 
 #include <gtest/gtest.h>
 
-#include "player/mpv_player.h"
+#include "player/mpv/mpv_player.h"
 #include "tests/support/notification_recorder.h"
 
 namespace {

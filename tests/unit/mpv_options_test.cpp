@@ -1,4 +1,4 @@
-#include "player/mpv_options.h"
+#include "player/mpv/mpv_options.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

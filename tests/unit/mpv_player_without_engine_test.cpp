@@ -5,7 +5,7 @@
 
 #include "platform/system/kernel.h"
 #include "platform/window/window_tree.h"
-#include "player/mpv_player.h"
+#include "player/mpv/mpv_player.h"
 #include "tests/support/wait_until.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/mpv_stream_load.h"
+#include "player/mpv/mpv_stream_load.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <variant>
 
-#include "player/mpv_statistics.h"
-#include "player/mpv_tracks.h"
+#include "player/mpv/mpv_statistics.h"
+#include "player/mpv/mpv_tracks.h"
 
 namespace {
 

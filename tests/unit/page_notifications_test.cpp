@@ -1,4 +1,4 @@
-#include "player/page_notifications.h"
+#include "player/common/page_notifications.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/abi/text_conversion.h"
-#include "player/mpv_bitrate_reporter.h"
+#include "player/mpv/mpv_bitrate_reporter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/reconnect_policy.h"
+#include "player/common/reconnect_policy.h"
 
 #include <gtest/gtest.h>
 

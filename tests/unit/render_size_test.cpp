@@ -1,4 +1,4 @@
-#include "player/render_size.h"
+#include "player/common/render_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "player/stall_policy.h"
+#include "player/common/stall_policy.h"
 
 #include <gtest/gtest.h>
 

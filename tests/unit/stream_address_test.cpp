@@ -1,4 +1,4 @@
-#include "player/stream_address.h"
+#include "player/common/stream_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "player/stream_failure.h"
+#include "player/common/stream_failure.h"
 
 #include <gtest/gtest.h>
 
