@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/program_quit.h"
 #include "app/shell_state.h"
 #include "desktop/desktop_integration.h"
 #include "platform/screen/screen_mirror.h"
@@ -73,11 +74,7 @@ class ShellMediaShell final : public desktop::MediaShell {
 
   // As the page's quitApp: the window closes (the settings are written as it
   // goes) and the message loop ends.
-  void quit() override {
-    Player_WebWiew* player = mainPlayer();
-    PostMessageA(player ? player->videoWindow : shell().mainWindow, WM_CLOSE, 0, 0);
-    PostQuitMessage(0);
-  }
+  void quit() override { quitProgram(); }
 
  private:
   static Player_WebWiew* mainPlayer() {

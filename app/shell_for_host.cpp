@@ -1,5 +1,6 @@
 #include "app/shell_for_host.h"
 
+#include "app/program_quit.h"
 #include "app/shell_state.h"
 #include "app/window_actions.h"
 #include "settings/settings_file.h"
@@ -17,6 +18,7 @@ class ShellForHost final : public ShellAccess {
   void saveSettings() override { ::saveSettings(shell().mainWindow, players().activeEngineName()); }
   void handleKey(bool down, int keyCode) override { ::handleKey(down, keyCode); }
   std::u16string versionText() override { return shell().versionText; }
+  void quit() override { quitProgram(); }
 
  private:
   static Players& players() { return *shell().players; }

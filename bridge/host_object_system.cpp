@@ -45,8 +45,7 @@ HRESULT HostObjectNodeJs::presKey(INT keyState, INT keyCode) {
 }
 
 HRESULT HostObjectNodeJs::quitApp() {
-  PostMessageA(mainPlayer()->videoWindow, WM_CLOSE, 0, 0);
-  PostQuitMessage(0);
+  shell_.quit();
   return S_OK;
 }
 

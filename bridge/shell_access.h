@@ -36,6 +36,8 @@ class ShellAccess {
   virtual void handleKey(bool down, int keyCode) = 0;
   // The browser's and both engines' versions; empty until the browser is ready.
   virtual std::u16string versionText() = 0;
+  // Ends the program: the window closes, its settings written, and the message loop ends.
+  virtual void quit() = 0;
 
  protected:
   ~ShellAccess() = default;

@@ -138,6 +138,8 @@ class PairShell final : public ShellAccess {
   void saveSettings() override {}
   void handleKey(bool, int) override {}
   std::u16string versionText() override { return {}; }
+  // Never reached either: quitApp is among the denied names.
+  void quit() override {}
 
  private:
   const EnginePlayers& players_;
