@@ -15,6 +15,10 @@ SystemWakeups::SystemWakeups() : cancellable_(g_cancellable_new()) {
     networkAvailable_ = g_network_monitor_get_network_available(network_);
     networkHandler_ = g_signal_connect(network_, "network-changed",
                                        G_CALLBACK(&SystemWakeups::onNetworkChanged), this);
+    // NetworkManager's monitor tells a change of availability only as a
+    // property notification, without "network-changed".
+    availabilityHandler_ = g_signal_connect(network_, "notify::network-available",
+                                            G_CALLBACK(&SystemWakeups::onAvailability), this);
   }
 }
 
@@ -22,6 +26,7 @@ SystemWakeups::~SystemWakeups() {
   g_cancellable_cancel(cancellable_);
   g_object_unref(cancellable_);
   if (networkHandler_) g_signal_handler_disconnect(network_, networkHandler_);
+  if (availabilityHandler_) g_signal_handler_disconnect(network_, availabilityHandler_);
   if (systemBus_) {
     g_dbus_connection_signal_unsubscribe(systemBus_, sleepSubscription_);
     g_object_unref(systemBus_);
@@ -64,9 +69,20 @@ void SystemWakeups::onPrepareForSleep(GDBusConnection*, const gchar*, const gcha
 }
 
 void SystemWakeups::onNetworkChanged(GNetworkMonitor*, gboolean available, gpointer self) {
+  static_cast<SystemWakeups*>(self)->noteNetwork(available);
+}
+
+void SystemWakeups::onAvailability(GObject*, GParamSpec*, gpointer self) {
   auto* wakeups = static_cast<SystemWakeups*>(self);
-  // Any route that changes says so too; only the way back to a network counts.
-  const bool back = available && !wakeups->networkAvailable_;
-  wakeups->networkAvailable_ = available;
+  wakeups->noteNetwork(g_network_monitor_get_network_available(wakeups->network_));
+}
+
+void SystemWakeups::noteNetwork(bool available) {
+  // Any route that changes says so too, and both signals may tell the same
+  // change: only the way back to a network counts.
+  const bool back = available && !networkAvailable_;
+  if (available != networkAvailable_)
+    g_message("the network is %s", available ? "available" : "gone");
+  networkAvailable_ = available;
   if (back) StallWatchdog::reopenLiveStreams("the network is back");
 }

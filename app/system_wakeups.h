@@ -20,11 +20,14 @@ class SystemWakeups {
                                 const gchar* interface, const gchar* signal, GVariant* parameters,
                                 gpointer self);
   static void onNetworkChanged(GNetworkMonitor* monitor, gboolean available, gpointer self);
+  static void onAvailability(GObject* monitor, GParamSpec* property, gpointer self);
+  void noteNetwork(bool available);
 
   GCancellable* cancellable_ = nullptr;
   GDBusConnection* systemBus_ = nullptr;
   guint sleepSubscription_ = 0;
   GNetworkMonitor* network_ = nullptr;  // GIO's own
   gulong networkHandler_ = 0;
+  gulong availabilityHandler_ = 0;
   bool networkAvailable_ = true;
 };

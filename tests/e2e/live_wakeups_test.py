@@ -1,7 +1,9 @@
 """The whole program on a live HLS channel, with both engines, when the machine
 sleeps and wakes: a fake logind on a bus of the test's own (the program's
 system bus, through DBUS_SYSTEM_BUS_ADDRESS) says PrepareForSleep(true), then
-(false), and the live stream is opened again at once; and when the whole
+(false), and the live stream is opened again at once; the same when a fake
+NetworkManager (GIO's network monitor reads it) says the network went and came
+back; and when the whole
 process tree is stopped for 20 s and continued, as a suspend does to it, its
 pictures move again within seconds. Either way the page hears "buffering",
 then "playing"."""
@@ -41,18 +43,20 @@ class TestBus:
         self.daemon.wait()
 
 
-class FakeLogind:
+class FakeSystemServices:
+    """logind and NetworkManager, see fake_system_services.py."""
+
     def __init__(self, address):
-        self.process = subprocess.Popen([GI_PYTHON, os.path.join(HERE, "fake_logind.py"), address],
+        self.process = subprocess.Popen([GI_PYTHON, os.path.join(HERE, "fake_system_services.py"), address],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         if self.process.stdout.readline().strip() != "ready":
-            raise RuntimeError("the fake logind did not start")
+            raise RuntimeError("the fake system services did not start")
 
     def say(self, word):
         self.process.stdin.write(word + "\n")
         self.process.stdin.flush()
         if self.process.stdout.readline().strip() != "ok " + word:
-            raise RuntimeError("the fake logind did not send " + word)
+            raise RuntimeError("the fake system services did not send " + word)
 
     def close(self):
         self.process.stdin.close()
@@ -93,17 +97,17 @@ class LiveWakeupsTest(unittest.TestCase):
         self.assertIn("playing", states[states.index("buffering"):], (engine, report))
         self.assertEqual(report["playing"], 1, (engine, report))
 
-    def test_a_resume_opens_the_live_stream_again_at_once(self):
+    def check_opened_again_at_once(self, words, reason):
         bus = TestBus()
         self.addCleanup(bus.close)
-        logind = FakeLogind(bus.address)
-        self.addCleanup(logind.close)
-        run = self.run_program({"DBUS_SYSTEM_BUS_ADDRESS": bus.address})
+        services = FakeSystemServices(bus.address)
+        self.addCleanup(services.close)
+        run = self.run_program({"DBUS_SYSTEM_BUS_ADDRESS": bus.address, "GIO_USE_NETWORK_MONITOR": "networkmanager"})
         for engine in ("vlc", "mpv"):
             run.result("playing-" + engine)
             before = self.output(run).count(REOPENED)
-            logind.say("sleep")
-            logind.say("wake")
+            for word in words:
+                services.say(word)
             run.tell("woken-" + engine)
             # At once: well before the 5 s after which a stall would open it again.
             try:
@@ -114,7 +118,13 @@ class LiveWakeupsTest(unittest.TestCase):
             self.heard_buffering_then_playing(run.result("woken-" + engine), engine)
             run.tell("next-" + engine)
         self.assertEqual(run.exit_code(), 0)
-        self.assertIn("resumed from suspend", self.output(run))
+        self.assertIn(reason, self.output(run))
+
+    def test_a_resume_opens_the_live_stream_again_at_once(self):
+        self.check_opened_again_at_once(("sleep", "wake"), "resumed from suspend")
+
+    def test_the_network_back_opens_the_live_stream_again_at_once(self):
+        self.check_opened_again_at_once(("offline", "online"), "the network is back")
 
     def test_without_a_system_bus_the_program_plays_and_says_so_once(self):
         run = self.run_program({"DBUS_SYSTEM_BUS_ADDRESS": "unix:path=/nonexistent/zelvo-test-bus"})
