@@ -30,20 +30,8 @@ LRESULT onSize(HWND window) {
   return 0;
 }
 
-LRESULT onKeyDown(int keyCode) {
-  if (keyCode == VK_F12) toggleAlwaysOnTop();
-  if (keyCode == VK_F11) toggleFullScreen();
-  if (keyCode == VK_MENU) shell().altDown = 1;
-  return 0;
-}
-
-LRESULT onSysKeyDown(int keyCode) {
-  if (keyCode == VK_F12) toggleAlwaysOnTop();
-  if (keyCode == VK_F11) toggleFullScreen();
-  if (keyCode == VK_MENU) {
-    shell().altDown = 0;
-    toggleMenuBar();
-  }
+LRESULT onKey(KeyStroke stroke, int keyCode) {
+  handleKey(stroke, keyCode);
   return 0;
 }
 
@@ -59,7 +47,7 @@ LRESULT onCommand(WPARAM wParam) {
   }
   // No other command exists; one arriving anyway takes the key path.
   Sleep(20);
-  return onKeyDown(id);
+  return onKey(KeyStroke::press, static_cast<int>(id));
 }
 
 }  // namespace
@@ -80,9 +68,9 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Sleep(2);
       return 0;
     case WM_KEYDOWN:
-      return onKeyDown(LOWORD(wParam));
+      return onKey(KeyStroke::press, LOWORD(wParam));
     case WM_SYSKEYDOWN:
-      return onSysKeyDown(LOWORD(wParam));
+      return onKey(KeyStroke::systemPress, LOWORD(wParam));
     case WM_COMMAND:
       return onCommand(wParam);
     case WM_APP:

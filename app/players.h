@@ -5,22 +5,22 @@
 
 #include <memory>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "bridge/shell_access.h"
 #include "platform/window/window_messages.h"
 #include "player/common/player_webwiew.h"
 
-class MPVPlayer;
+struct EngineDescription;
 class SystemWakeups;
-class VlcPlayer;
 
 class Players {
  public:
-  // Makes pipWindow, a hidden child of mainWindow, and the four players,
-  // their engines not yet set up, each sending its page scripts to notify.
-  // The setting chooses the active pair: empty or "VLC" is VLC (and the name
-  // then reads "VLC"), any other text is mpv and is kept as it is.
+  // Makes pipWindow, a hidden child of mainWindow, and a main and a
+  // picture-in-picture player of every engine, their engines not yet set up,
+  // each sending its page scripts to notify. The setting chooses the active
+  // pair (engines::forSetting): empty or "VLC" is VLC (and the name then
+  // reads "VLC"), any other text is mpv and is kept as it is.
   Players(HWND mainWindow, std::u16string engineSetting, ScriptCallback notify);
   // Ends every engine with its player, then pipWindow.
   ~Players();
@@ -35,24 +35,30 @@ class Players {
   HWND pipWindow() const { return pipWindow_; }
   // The engine's name as the settings file stores it.
   const std::u16string& activeEngineName() const { return activeEngineName_; }
-  // The class name of the active engine's own video window: the main player's name.
+  // The class name of the active engine's own video window.
   std::string engineWindowClass() const;
 
-  EnginePair vlc() const;
-  EnginePair mpv() const;
-  // Makes that engine's pair the active one; the name becomes "VLC" or "MPV".
-  void activate(Engine engine);
+  // That engine's pair; every registered engine has one.
+  EnginePair pairOf(const EngineDescription& engine) const;
+  // Makes that engine's pair the active one; the name becomes its settings
+  // word ("VLC" or "MPV").
+  void activate(const EngineDescription& engine);
 
  private:
+  struct EnginePlayers {
+    const EngineDescription* engine;
+    std::unique_ptr<Player_WebWiew> main;
+    std::unique_ptr<Player_WebWiew> pip;
+  };
+
   HWND pipWindow_ = nullptr;
-  std::unique_ptr<VlcPlayer> vlcMain_;
-  std::unique_ptr<MPVPlayer> mpvMain_;
-  std::unique_ptr<VlcPlayer> vlcPip_;
-  std::unique_ptr<MPVPlayer> mpvPip_;
+  // In the registry's order.
+  std::vector<EnginePlayers> engines_;
   EnginePair active_{};
+  const EngineDescription* activeEngine_ = nullptr;
   std::u16string activeEngineName_;
   // Players whose engine was still stopping a stalled stream at the end.
-  std::pair<VlcPlayer*, VlcPlayer*> leftStopping_{};
+  std::vector<Player_WebWiew*> leftStopping_;
   // Resume and the network's return open the live streams again.
   std::unique_ptr<SystemWakeups> wakeups_;
 };

@@ -12,7 +12,7 @@ namespace {
 class ShellForHost final : public ShellAccess {
  public:
   const EnginePair& activePair() override { return players().activePair(); }
-  void activateEngine(Engine engine) override { players().activate(engine); }
+  void activateEngine(const EngineDescription& engine) override { players().activate(engine); }
   std::string engineWindowClass() override { return players().engineWindowClass(); }
   HWND pipWindow() override { return players().pipWindow(); }
   void saveSettings() override { ::saveSettings(shell().mainWindow, players().activeEngineName()); }

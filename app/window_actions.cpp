@@ -63,9 +63,10 @@ void toggleMenuBar() {
   SetMenu(window, GetMenu(window) ? nullptr : shell().savedMenu);
 }
 
-void handleKey(bool down, int keyCode) {
+void handleKey(KeyStroke stroke, int keyCode) {
   ShellState& s = shell();
-  if (!down) {
+  if (stroke == KeyStroke::release) {
+    // Only the release of an Alt seen pressed toggles.
     if (keyCode == VK_MENU && s.altDown == 1) {
       s.altDown = 0;
       toggleMenuBar();
@@ -74,5 +75,15 @@ void handleKey(bool down, int keyCode) {
   }
   if (keyCode == VK_F12) toggleAlwaysOnTop();
   if (keyCode == VK_F11) toggleFullScreen();
-  if (keyCode == VK_MENU) s.altDown = 1;
+  if (keyCode != VK_MENU) return;
+  if (stroke == KeyStroke::press) {
+    s.altDown = 1;
+    return;
+  }
+  s.altDown = 0;
+  toggleMenuBar();
+}
+
+void handleKey(bool down, int keyCode) {
+  handleKey(down ? KeyStroke::press : KeyStroke::release, keyCode);
 }

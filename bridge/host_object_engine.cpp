@@ -1,13 +1,12 @@
 // Choosing the engine, and placing the engine's video window in the main window.
 #include <glib.h>
 
-#include <cstring>
-
 #include "bridge/host_object_nodejs.h"
 #include "platform/system/kernel.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
-#include "player/mpv/mpv_player.h"
+#include "player/engine_registry.h"
+#include "player/engine_video_window.h"
 
 namespace {
 
@@ -15,37 +14,15 @@ void stopIfPlaying(Player_WebWiew* player) {
   if (player && player->getState() == kStatePlaying) player->stop();
 }
 
-// mpv reports a refused set-up as an error; it is shown like the engines'
-// other set-up failures instead of ending the program.
+// An engine that refuses its set-up (mpv does) reports it as an error; it is
+// shown like the engines' other set-up failures instead of ending the program.
 void setUp(Player_WebWiew* player) {
   if (player->isReady()) return;
   try {
     player->initialize();
-  } catch (const MpvSetupError& error) {
+  } catch (const EngineSetupError& error) {
     MessageBoxA(nullptr, error.what(), " Error ", MB_ICONERROR);
   }
-}
-
-// What the search for the engine's own video window looks for, and finds.
-struct VideoWindowSearch {
-  std::string engineWindowClass;
-  HWND pipWindow = nullptr;
-  HWND found = nullptr;
-};
-
-BOOL findEngineVideoWindow(HWND child, LPARAM out) {
-  auto& search = *reinterpret_cast<VideoWindowSearch*>(out);
-  const std::string& engineWindowClass = search.engineWindowClass;
-  char className[256];
-  GetClassNameA(child, className, sizeof className);
-  if (engineWindowClass.empty()) return TRUE;
-  // Our engines make their video windows when they are set up, not when a
-  // picture starts, so the picture-in-picture player's one is always there too.
-  if (GetParent(child) == search.pipWindow) return TRUE;
-  if (std::strncmp(className, engineWindowClass.c_str(), engineWindowClass.size()) != 0)
-    return TRUE;
-  search.found = child;
-  return FALSE;
 }
 
 }  // namespace
@@ -53,7 +30,7 @@ BOOL findEngineVideoWindow(HWND child, LPARAM out) {
 HRESULT HostObjectNodeJs::selectEngine(INT engine) {
   stopIfPlaying(mainPlayer());
   stopIfPlaying(pipPlayer());
-  shell_.activateEngine(engine == 0 ? Engine::vlc : Engine::mpv);
+  shell_.activateEngine(engines::byNumber(engine));
   g_debug("selectEngine(%d): the %s players are active", engine, mainPlayer()->getName().c_str());
   setUp(mainPlayer());
   setUp(pipPlayer());
@@ -64,9 +41,8 @@ HRESULT HostObjectNodeJs::selectEngine(INT engine) {
 
 HRESULT HostObjectNodeJs::moveVideo(INT x, INT y, INT width, INT height) {
   Player_WebWiew& player = *mainPlayer();
-  VideoWindowSearch search{shell_.engineWindowClass(), shell_.pipWindow()};
-  EnumChildWindows(player.videoWindow, findEngineVideoWindow, reinterpret_cast<LPARAM>(&search));
-  HWND video = search.found;
+  const HWND video =
+      findEngineVideoWindow(player.videoWindow, shell_.engineWindowClass(), shell_.pipWindow());
   if (player.scaleMode != 0) {
     // The fill is computed for a window size: undo it, move, then fill the new size.
     player.setScale(nullptr, 0);

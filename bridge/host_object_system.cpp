@@ -7,6 +7,7 @@
 #include "platform/abi/text_conversion.h"
 #include "platform/abi/win_errors.h"
 #include "platform/window/window_tree.h"
+#include "player/common/engine_description.h"
 #include "player/common/player_webwiew.h"
 #include "settings/app_data_folder.h"
 #include "settings/file_version_text.h"
@@ -95,7 +96,7 @@ HRESULT HostObjectNodeJs::getVersionInfo(BSTR* result) {
   std::string text = fileVersionText();
   text += platform::utf16ToUtf8(shell_.versionText());
   text += " Active player: ";
-  text += mainPlayer()->getName().substr(0, 3);
+  text += mainPlayer()->engine().label;
   *result = narrowToBstr(text);
   return S_OK;
 }

@@ -7,9 +7,8 @@
 
 #include "platform/abi/win_types.h"
 
+struct EngineDescription;
 class Player_WebWiew;
-
-enum class Engine { vlc, mpv };
 
 // The main and the picture-in-picture player of one engine.
 struct EnginePair {
@@ -24,7 +23,7 @@ class ShellAccess {
   // reference it gets when it is made and reads the pair at each call.
   virtual const EnginePair& activePair() = 0;
   // Makes that engine's pair the active one and names it for the settings file.
-  virtual void activateEngine(Engine engine) = 0;
+  virtual void activateEngine(const EngineDescription& engine) = 0;
   // The class name of the active engine's own video window ("mpv", "VLC video main").
   virtual std::string engineWindowClass() = 0;
   // The window the picture-in-picture players draw in.

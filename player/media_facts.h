@@ -21,5 +21,6 @@ std::string mediaTitle(Player_WebWiew& player);
 bool enginePaused(Player_WebWiew& player);
 
 // How many microseconds one unit of the player's getTime, getDuration and
-// setTime is: mpv counts seconds, libvlc milliseconds.
+// setTime is, as its engine describes it (mpv counts seconds, libvlc
+// milliseconds).
 std::int64_t timeUnitMicros(Player_WebWiew& player);

@@ -4,14 +4,12 @@
 #include "failure/check_failure.h"
 #include "app/page_scripts.h"
 #include "failure/result_exception.h"
+#include "platform/abi/ascii_case.h"
 
 using platform::webview::Callback;
 using platform::webview::ComRef;
 
 namespace {
-char16_t lowerAsciiLetter(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
 
 // The page reaches nodeJs only while it is the web application itself.
 void offerHostObjectTo(ICoreWebView2& webView, bool isStartAddress) {
@@ -39,14 +37,6 @@ void makeBackgroundTransparent() {
 }
 }  // namespace
 
-bool sameAddressIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAsciiLetter(a[i]) != lowerAsciiLetter(b[i])) return false;
-  }
-  return true;
-}
-
 ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandler() {
   return Callback<ICoreWebView2NavigationStartingEventHandler>(
       [](ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
@@ -54,7 +44,7 @@ ComRef<ICoreWebView2NavigationStartingEventHandler> makeNavigationStartingHandle
         args->get_Uri(&uri);
         // Read at each navigation: a later start may have handed over another one.
         const std::u16string& startAddress = browserShell().startAddress;
-        const bool isStart = uri && sameAddressIgnoringCase(uri, startAddress);
+        const bool isStart = uri && platform::sameIgnoringAsciiCase(uri, startAddress);
         CoTaskMemFree(uri);
         offerHostObjectTo(*sender, isStart);
         makeBackgroundTransparent();

@@ -11,9 +11,6 @@
 inline constexpr std::u16string_view kKeyForwardingScript =
     u"document.addEventListener('keydown', function(event) {chrome.webview.hostObjects.sync.nodeJs.presKey(0,event.keyCode);});document.addEventListener('keyup', function(event) {chrome.webview.hostObjects.sync.nodeJs.presKey(1,event.keyCode);});";
 
-// Equal after lower-casing the letters A to Z only.
-bool sameAddressIgnoringCase(std::u16string_view a, std::u16string_view b);
-
 // Offers the host object to the start address of the moment alone.
 platform::webview::ComRef<ICoreWebView2NavigationStartingEventHandler>
 makeNavigationStartingHandler();

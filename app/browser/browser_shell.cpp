@@ -114,9 +114,7 @@ HRESULT onEnvironmentCreated(HWND mainWindow, HRESULT result,
                       .get());
   LPWSTR version = nullptr;
   environment->get_BrowserVersionString(&version);
-  const Players& players = *shell().players;
-  shell().versionText =
-      buildVersionText(version ? version : u"", *players.vlc().main, *players.mpv().main);
+  shell().versionText = buildVersionText(version ? version : u"", *shell().players);
   CoTaskMemFree(version);
   return S_OK;
 }

@@ -1,16 +1,19 @@
 #include "app/browser/version_text.h"
 
+#include "app/players.h"
 #include "platform/abi/text_conversion.h"
-#include "player/common/player_webwiew.h"
+#include "player/engine_registry.h"
 
-std::u16string buildVersionText(std::u16string_view browserVersion, Player_WebWiew& vlcPlayer,
-                                Player_WebWiew& mpvPlayer) {
+std::u16string buildVersionText(std::u16string_view browserVersion, const Players& players) {
   std::u16string text = u" (WebView2 v.";
   text += browserVersion;
-  const std::string engines = " ,\n " + vlcPlayer.getName().substr(0, 3) + " v. " +
-                              vlcPlayer.getVersion() + " ,\n " + mpvPlayer.getName().substr(0, 3) +
-                              " v. " + mpvPlayer.getVersion() + " )";
+  std::string engineVersions;
+  for (const EngineDescription* engine : engines::all()) {
+    engineVersions += " ,\n ";
+    engineVersions += engine->label;
+    engineVersions += " v. " + players.pairOf(*engine).main->getVersion();
+  }
   // Engine versions are UTF-8 like every narrow text of the program.
-  text += platform::utf8ToUtf16(engines);
+  text += platform::utf8ToUtf16(engineVersions + " )");
   return text;
 }

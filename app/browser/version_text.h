@@ -1,11 +1,11 @@
-// The browser's and both engines' versions, as getVersionInfo reports them.
+// The browser's and the engines' versions, as getVersionInfo reports them.
 #pragma once
 
 #include <string>
 
-class Player_WebWiew;
+class Players;
 
-// " (WebView2 v." + browser version + " ,\n " + first three letters of the
-// VLC player's name + " v. " + its version + " ,\n " + the same for mpv + " )".
-std::u16string buildVersionText(std::u16string_view browserVersion, Player_WebWiew& vlcPlayer,
-                                Player_WebWiew& mpvPlayer);
+// " (WebView2 v." + browser version + then, for each engine in the
+// registry's order (VLC, mpv), " ,\n " + its label + " v. " + its main
+// player's version; then " )".
+std::u16string buildVersionText(std::u16string_view browserVersion, const Players& players);

@@ -18,7 +18,9 @@
 #include "platform/webview/interface/com_object.h"
 #include "platform/webview/channel/dispatch_call.h"
 #include "platform/window/window_tree.h"
+#include "player/mpv/mpv_engine.h"
 #include "player/mpv/mpv_player.h"
+#include "player/vlc/vlc_engine.h"
 #include "player/vlc/vlc_player.h"
 
 namespace {
@@ -66,10 +68,12 @@ Objects& objects() {
                                          480, nullptr, nullptr, nullptr, nullptr);
     shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPageScript);
     const Players& players = *shell().players;
-    for (auto* p : {players.vlc().main, players.vlc().pip}) {
+    const EnginePair vlc = players.pairOf(vlcEngine());
+    const EnginePair mpv = players.pairOf(mpvEngine());
+    for (auto* p : {vlc.main, vlc.pip}) {
       static_cast<VlcPlayer*>(p)->settings.options.emplace_back("--aout=dummy");
     }
-    for (auto* p : {players.mpv().main, players.mpv().pip}) {
+    for (auto* p : {mpv.main, mpv.pip}) {
       static_cast<MPVPlayer*>(p)->settings.options.emplace_back("ao", "null");
     }
     Objects o;

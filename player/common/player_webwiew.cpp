@@ -4,8 +4,14 @@
 
 #include "platform/window/window_tree.h"
 
+std::u16string_view playerNameOf(PlayerRole role) {
+  return role == PlayerRole::main ? u"" : u"_pip";
+}
+
 Player_WebWiew::Player_WebWiew(HWND window, std::u16string name)
-    : videoWindow(window), playerName(std::move(name)) {}
+    : videoWindow(window),
+      playerName(std::move(name)),
+      role_(playerName.empty() ? PlayerRole::main : PlayerRole::pictureInPicture) {}
 
 std::u16string Player_WebWiew::stateText() const {
   std::lock_guard lock(stateMutex_);

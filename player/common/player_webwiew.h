@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,24 @@ struct PlayerSettings {
   std::vector<Option> options;
   std::int32_t cacheMs = 0;
   bool hardwareDecoding = true;
+};
+
+// A player shows either the main picture or the picture-in-picture one. The
+// main player alone runs what only one picture needs (the engine's own event
+// handling, the bitrate, the video size for the page).
+enum class PlayerRole { main, pictureInPicture };
+
+// The name a player of that role carries into its page notifications: ""
+// for the main player, "_pip" for the other.
+std::u16string_view playerNameOf(PlayerRole role);
+
+struct EngineDescription;
+
+// Raised by initialize when an engine refuses its set-up; the message is the
+// text shown to the user.
+class EngineSetupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // State codes of getState.
@@ -67,6 +86,18 @@ class Player_WebWiew {
   virtual bool moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height) = 0;
 
+  // The engine this player belongs to, as the engine registry lists it.
+  virtual const EngineDescription& engine() const = 0;
+  // What the desktop's media controls read (player/media_facts.h): the
+  // address of the media the player has, the engine's own title for it, and
+  // whether the engine itself holds the picture paused. Empty or false
+  // without media.
+  virtual std::string mediaAddress() = 0;
+  virtual std::string mediaTitle() = 0;
+  virtual bool enginePaused() = 0;
+
+  PlayerRole role() const { return role_; }
+
   HWND videoWindow = nullptr;
   std::int32_t scaleMode = 0;
   ScriptCallback scriptCallback = nullptr;
@@ -91,6 +122,7 @@ class Player_WebWiew {
   Player_WebWiew(HWND window, std::u16string name);
 
  private:
+  PlayerRole role_;
   mutable std::mutex stateMutex_;
   std::u16string stateText_;
   std::string nowPlayingTitle_;

@@ -191,7 +191,7 @@ void MpvEventLoop::onFrameRate(const mpv_event_property& property) {
 }
 
 void MpvEventLoop::checkResolution() {
-  if (!resolutionChanged_ || !player_.playerName.empty()) return;
+  if (!resolutionChanged_ || player_.role() != PlayerRole::main) return;
   resolutionChanged_ = false;
   player_.notifyPage(notify::videoResolution(std::to_string(width_), std::to_string(height_),
                                              notify::formatFixed(fps_, 2)));

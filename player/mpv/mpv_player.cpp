@@ -8,6 +8,7 @@
 #include "platform/window/message_box.h"
 #include "platform/video/video_surface.h"
 #include "platform/window/window_tree.h"
+#include "player/common/engine_description.h"
 #include "player/mpv/mpv_check.h"
 #include "player/mpv/mpv_bitrate_reporter.h"
 #include "player/mpv/mpv_event_loop.h"
@@ -36,12 +37,12 @@ double fillZoom(HWND window, std::uint32_t videoWidth, std::uint32_t videoHeight
 }  // namespace
 
 MPVPlayer::MPVPlayer(HWND window, std::u16string name) : Player_WebWiew(window, std::move(name)) {
-  settings.options = playerName.empty() ? kMpvMainPlayerOptions : kMpvPipPlayerOptions;
+  settings.options = role() == PlayerRole::main ? kMpvMainPlayerOptions : kMpvPipPlayerOptions;
 }
 
 MPVPlayer::~MPVPlayer() { shutDown(); }
 
-std::string MPVPlayer::getName() { return "mpv"; }
+std::string MPVPlayer::getName() { return std::string(engine().windowClass); }
 
 void MPVPlayer::release() { shutDown(); }
 
@@ -91,7 +92,7 @@ void MPVPlayer::initialize() {
       MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
   if (!render_) throw MpvSetupError("Failed to set window handle");
   failureLog_ = MpvFailureLog::start(mpvHandle);
-  if (playerName.empty()) {
+  if (role() == PlayerRole::main) {
     pictureEvents_ = MpvPictureEvents::start(mpvHandle, *render_);
     startMainPlayerThreads();
   }
@@ -114,7 +115,7 @@ void MPVPlayer::bindVideo() {
       0) {
     throw MpvSetupError("Failed to set window handle");
   }
-  engineWindow_ = platform::createVideoWindow(videoWindow, "mpv");
+  engineWindow_ = platform::createVideoWindow(videoWindow, getName().c_str());
   if (!engineWindow_) throw MpvSetupError("Failed to set window handle");
 }
 

@@ -27,9 +27,9 @@ class MpvStallWatch;
 
 // Raised by initialize when mpv refuses an option, the video binding or its
 // start; the message is the text shown to the user.
-class MpvSetupError : public std::runtime_error {
+class MpvSetupError : public EngineSetupError {
  public:
-  using std::runtime_error::runtime_error;
+  using EngineSetupError::EngineSetupError;
 };
 
 class MPVPlayer : public Player_WebWiew {
@@ -75,6 +75,10 @@ class MPVPlayer : public Player_WebWiew {
   void scheduleWindowFit(HWND first, HWND second) override;
   bool moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height) override;
+  const EngineDescription& engine() const override;
+  std::string mediaAddress() override;
+  std::string mediaTitle() override;
+  bool enginePaused() override;
 
   MpvSettings settings;
   mpv_handle* mpvHandle = nullptr;

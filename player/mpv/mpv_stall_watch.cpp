@@ -42,7 +42,7 @@ std::unique_ptr<MpvStallWatch> MpvStallWatch::start(MPVPlayer& player) {
 MpvStallWatch::MpvStallWatch(MPVPlayer& player, mpv_handle* client)
     : player_(player), client_(client) {
   thread_ = std::thread([this] { follow(); });
-  const std::string name = player.playerName.empty() ? "mpv" : "mpv picture-in-picture";
+  const std::string name = player.role() == PlayerRole::main ? "mpv" : "mpv picture-in-picture";
   watchdog_ = std::make_unique<StallWatchdog>(StallWatchdog::Engine{
       name, [this] { return sample(); }, [this] { stalled(); }, [this] { moving(); }});
 }

@@ -176,7 +176,7 @@ void VlcPlayer::sendBitrate() {
 // Asks the media player that sent the event: the window thread may have put
 // another one in its place meanwhile.
 void VlcPlayer::reportVideoInfo(libvlc_media_player_t* source) {
-  if (!playerName.empty()) return;
+  if (role() != PlayerRole::main) return;
   unsigned width = 0;
   unsigned height = 0;
   float rate = 0.0f;

@@ -7,6 +7,7 @@
 #include "platform/system/kernel.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
+#include "player/common/engine_description.h"
 #include "player/vlc/vlc_check.h"
 #include "player/common/page_notifications.h"
 #include "player/vlc/vlc_stall_watch.h"
@@ -15,8 +16,6 @@
 #include "player/vlc/vlc_video_output.h"
 
 namespace {
-
-constexpr const char* kEngineName = "VLC video main";
 
 // libvlc instances are never released; a list that is never destroyed keeps
 // them reachable, so leak checkers see them living until the process ends.
@@ -36,7 +35,7 @@ libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
 }  // namespace
 
 VlcPlayer::VlcPlayer(HWND window, std::u16string name) : Player_WebWiew(window, std::move(name)) {
-  settings.options = playerName.empty() ? kVlcMainPlayerOptions : kVlcPipPlayerOptions;
+  settings.options = role() == PlayerRole::main ? kVlcMainPlayerOptions : kVlcPipPlayerOptions;
 }
 
 VlcPlayer::~VlcPlayer() {
@@ -46,7 +45,7 @@ VlcPlayer::~VlcPlayer() {
   retirements_.waitForAll();
 }
 
-std::string VlcPlayer::getName() { return kEngineName; }
+std::string VlcPlayer::getName() { return std::string(engine().windowClass); }
 
 void VlcPlayer::release() { shutDown(); }
 
@@ -92,7 +91,7 @@ void VlcPlayer::createInstance() {
 // The engine's video window takes the place of libvlc's own window: libvlc
 // hands its pictures to the window's surface instead of drawing into it.
 bool VlcPlayer::createEngineWindow() {
-  engineWindow_ = platform::createVideoWindow(videoWindow, kEngineName);
+  engineWindow_ = platform::createVideoWindow(videoWindow, getName().c_str());
   return engineWindow_ != nullptr;
 }
 

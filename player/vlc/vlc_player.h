@@ -64,6 +64,10 @@ class VlcPlayer : public Player_WebWiew {
   void scheduleWindowFit(HWND first, HWND second) override;
   bool moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height) override;
+  const EngineDescription& engine() const override;
+  std::string mediaAddress() override;
+  std::string mediaTitle() override;
+  bool enginePaused() override;
 
   // The libvlc event callback; userData is the player.
   static void onVlcEvent(const libvlc_event_t* event, void* userData);

@@ -7,9 +7,9 @@
 
 VlcStallWatch::VlcStallWatch(VlcPlayer& player)
     : player_(player),
-      watchdog_(StallWatchdog::Engine{player.playerName.empty() ? "VLC" : "VLC picture-in-picture",
-                                      [this] { return sample(); }, [this] { stalled(); },
-                                      [this] { moving(); }}) {}
+      watchdog_(StallWatchdog::Engine{
+          player.role() == PlayerRole::main ? "VLC" : "VLC picture-in-picture",
+          [this] { return sample(); }, [this] { stalled(); }, [this] { moving(); }}) {}
 
 StallSample VlcStallWatch::sample() const {
   StallSample sample;

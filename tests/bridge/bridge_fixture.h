@@ -17,7 +17,9 @@
 #include "app/shell_state.h"
 #include "page_caller.h"
 #include "platform/window/window_tree.h"
+#include "player/mpv/mpv_engine.h"
 #include "player/mpv/mpv_player.h"
+#include "player/vlc/vlc_engine.h"
 #include "player/vlc/vlc_player.h"
 #include "tests/support/data_home.h"
 
@@ -53,8 +55,8 @@ class BridgeTest : public ::testing::Test {
   }
 
   static Players& players() { return *shell().players; }
-  static EnginePair vlc() { return players().vlc(); }
-  static EnginePair mpv() { return players().mpv(); }
+  static EnginePair vlc() { return players().pairOf(vlcEngine()); }
+  static EnginePair mpv() { return players().pairOf(mpvEngine()); }
 
   Outcome call(const char* name, std::vector<Arg> args = {}) {
     return invoke(page, name, std::move(args));

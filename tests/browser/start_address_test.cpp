@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/browser/browser_events.h"
+#include "platform/abi/ascii_case.h"
 #include "app/program_folder.h"
 #include "platform/abi/text_conversion.h"
 #include "scrambled_sample.h"
@@ -37,7 +37,12 @@ TEST(StartAddress, ComparedIgnoringTheCaseOfTheLettersAToZOnly) {
       {u"", u"", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(sameAddressIgnoringCase(c.a, c.b), c.same) << platform::utf16ToUtf8(c.a);
+    EXPECT_EQ(platform::sameIgnoringAsciiCase(c.a, c.b), c.same) << platform::utf16ToUtf8(c.a);
+    // The page channel compares the same way, in UTF-8.
+    EXPECT_EQ(
+        platform::sameIgnoringAsciiCase(platform::utf16ToUtf8(c.a), platform::utf16ToUtf8(c.b)),
+        c.same)
+        << platform::utf16ToUtf8(c.a);
   }
 }
 

@@ -132,7 +132,7 @@ class PairShell final : public ShellAccess {
   PairShell(const EnginePlayers& players, HWND pipWindow)
       : players_(players), pair_{players.main.get(), players.pip.get()}, pipWindow_(pipWindow) {}
   const EnginePair& activePair() override { return pair_; }
-  void activateEngine(Engine) override {}
+  void activateEngine(const EngineDescription&) override {}
   std::string engineWindowClass() override { return players_.main->getName(); }
   HWND pipWindow() override { return pipWindow_; }
   void saveSettings() override {}

@@ -18,6 +18,8 @@
 #include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
 #include "player/common/player_webwiew.h"
+#include "player/mpv/mpv_engine.h"
+#include "player/vlc/vlc_engine.h"
 #include "tests/support/data_home.h"
 
 namespace {
@@ -159,6 +161,47 @@ TEST_F(WinMainTest, AltShowsAndHidesTheMenuBar) {
   });
 }
 
+TEST_F(WinMainTest, EachKeyActsByHowItArrived) {
+  struct Case {
+    KeyStroke stroke;
+    int key;
+    int altBefore, altAfter;
+    bool menu, topmost, fullScreen;  // toggled
+  };
+  const Case cases[] = {
+      {KeyStroke::press, VK_F12, 0, 0, false, true, false},
+      {KeyStroke::systemPress, VK_F12, 0, 0, false, true, false},
+      {KeyStroke::release, VK_F12, 0, 0, false, false, false},
+      {KeyStroke::press, VK_F11, 0, 0, false, false, true},
+      {KeyStroke::systemPress, VK_F11, 0, 0, false, false, true},
+      {KeyStroke::release, VK_F11, 0, 0, false, false, false},
+      {KeyStroke::press, VK_MENU, 0, 1, false, false, false},
+      {KeyStroke::systemPress, VK_MENU, 1, 0, true, false, false},
+      {KeyStroke::systemPress, VK_MENU, 0, 0, true, false, false},
+      {KeyStroke::release, VK_MENU, 1, 0, true, false, false},
+      {KeyStroke::release, VK_MENU, 0, 0, false, false, false},
+      {KeyStroke::press, 'A', 1, 1, false, false, false},
+  };
+  runWithSteps({[&] {
+    ShellState& s = shell();
+    auto menu = [&] { return GetMenu(s.mainWindow) != nullptr; };
+    auto topmost = [&] { return (GetWindowLongA(s.mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    for (const Case& c : cases) {
+      const bool menuBefore = menu(), topmostBefore = topmost(), fullBefore = s.isFullScreen;
+      s.altDown = c.altBefore;
+      handleKey(c.stroke, c.key);
+      const int at = static_cast<int>(&c - cases);
+      EXPECT_EQ(s.altDown, c.altAfter) << at;
+      EXPECT_EQ(menu() != menuBefore, c.menu) << at;
+      EXPECT_EQ(topmost() != topmostBefore, c.topmost) << at;
+      EXPECT_EQ(s.isFullScreen != fullBefore, c.fullScreen) << at;
+      if (menu() != menuBefore) toggleMenuBar();
+      if (s.isFullScreen != fullBefore) toggleFullScreen();
+      if (topmost() != topmostBefore) toggleAlwaysOnTop();
+    }
+  }});
+}
+
 TEST_F(WinMainTest, EveryMessageSendsTheEngineVideoWindowToTheBottom) {
   writeSettings("0 0 800 600 MPV");
   HWND video = nullptr, impostor = nullptr;
@@ -246,8 +289,8 @@ TEST(Players, EngineSettingChoosesThePair) {
       EXPECT_EQ(GetParent(players.pipPlayer()->videoWindow), main);
       EXPECT_EQ(players.pipPlayer()->videoWindow, pipWindow);
       EXPECT_FALSE(IsWindowVisible(pipWindow));
-      EXPECT_NE(players.vlc().main, nullptr);
-      EXPECT_NE(players.mpv().pip, nullptr);
+      EXPECT_NE(players.pairOf(vlcEngine()).main, nullptr);
+      EXPECT_NE(players.pairOf(mpvEngine()).pip, nullptr);
     }
     EXPECT_FALSE(IsWindow(pipWindow));  // the owner takes its window along
   }

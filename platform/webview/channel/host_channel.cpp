@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/abi/ascii_case.h"
 #include "platform/webview/channel/dispatch_call.h"
 #include "platform/webview/channel/page_bootstrap.h"
 #include "platform/webview/channel/page_callback.h"
@@ -27,14 +28,9 @@ std::string freshSecret() {
   return text;
 }
 
-// Addresses compare without their fragment and without regard to the case
-// of ASCII letters, as the shell compares its start address.
-std::string comparable(std::string_view address) {
-  std::string text(address.substr(0, address.find('#')));
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
+// A page moving to a fragment of its document stays the same page.
+std::string_view withoutFragment(std::string_view address) {
+  return address.substr(0, address.find('#'));
 }
 
 bool sameSecret(std::string_view given, const std::string& secret) {
@@ -63,7 +59,8 @@ void HostChannel::documentCommitted() {
 
 bool HostChannel::pageIsAt(const std::string& address) const {
   const char* uri = webkit_web_view_get_uri(state_->view);
-  return uri && comparable(uri) == comparable(address);
+  // The case of the letters A to Z as the shell compares its start address.
+  return uri && sameIgnoringAsciiCase(withoutFragment(uri), withoutFragment(address));
 }
 
 std::string HostChannel::answerHello() {
