@@ -17,6 +17,7 @@ packages=(
   weston libwayland-dev wayland-protocols
   dbus dbus-x11 playerctl python3-gi
   desktop-file-utils appstream dpkg-dev file
+  pulseaudio
   nodejs
 )
 

@@ -28,8 +28,10 @@ import json
 import os
 import random
 import signal
+import shutil
 import statistics
 import subprocess
+import tempfile
 import sys
 import threading
 import time
@@ -46,7 +48,7 @@ CHANNELS = ("red", "blue")
 ENGINES = ("vlc", "mpv")  # as selectEngine numbers them
 QUIET_MINUTES = (10, 50)  # between faults on a real night
 FROZEN_LIMIT = 10.0  # seconds "playing" without a new picture that count as a lie
-RECOVERY_LIMIT = 120.0  # seconds after a fault's end before the channel is opened again by hand
+RECOVERY_LIMIT = 60.0  # seconds after a fault's end before the channel is opened again by hand
 FRAME_RATE = 5
 MOVING_CHANGES = 4
 FRAME_SIZE = (160, 120)
@@ -99,6 +101,31 @@ class FaultyChannels:
         return self.channels.segment(channel, sequence)
 
 
+class SoundSink:
+    """A PulseAudio server of the soak's own with a null sink, which takes sound at the pace of a sound
+    card. ALSA's null device takes it at once: the engines' clocks then run ahead of the pictures and
+    both show them in bursts (Debian's mpv does the same there), which would hide what the soak looks for."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="zelvo-soak-sound-")
+        self.address = "unix:" + os.path.join(self.folder, "native")
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
+             "-F", "/dev/null", "--load=module-null-sink sink_name=soak",
+             f"--load=module-native-protocol-unix socket={os.path.join(self.folder, 'native')} auth-anonymous=1"],
+            env=dict(os.environ, XDG_RUNTIME_DIR=self.folder, HOME=self.folder),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: os.path.exists(os.path.join(self.folder, "native")), "the sound server", timeout=30)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class Screen:
     """The window's content read with ffmpeg's x11grab at a few pictures a second, scaled down: records
     when the main picture (and the picture-in-picture one) changed and the colour of the channel band."""
@@ -115,6 +142,7 @@ class Screen:
         self.main_changes = []  # times at which the main picture differed from the one before
         self.pip_changes = []
         self.band = None
+        self.band_changes = []  # (time, colour) whenever the channel band's colour changed
         self.frames = 0
         self.thread = threading.Thread(target=self.read, daemon=True)
         self.thread.start()
@@ -155,6 +183,8 @@ class Screen:
             with self.lock:
                 self.frames += 1
                 self.frame = frame
+                if band != self.band:
+                    self.band_changes.append((seen, band))
                 self.band = band
                 if previous:
                     if self.differs(main, previous[0]):
@@ -177,6 +207,21 @@ class Screen:
             if all(b - a <= 0.5 for a, b in zip(run, run[1:])):
                 return run[0]
         return None
+
+    def band_since(self, start, colour):
+        """When the channel band showed colour from start on (start itself if it did then), or None."""
+        with self.lock:
+            changes = list(self.band_changes)
+        showing = None
+        for t, band in changes:
+            if t <= start:
+                showing = start if band == colour else None
+            elif band == colour and showing is None:
+                showing = t
+            elif band != colour and showing is not None and t > showing:
+                # Shown, then gone again (a last picture of the old channel): the later showing counts.
+                showing = None
+        return showing
 
     def motion(self, seconds):
         """The share of the last seconds' pictures that differed from the one before."""
@@ -316,9 +361,11 @@ class Soak:
         self.server = HlsServer(media).start()
         self.faulty = FaultyChannels(self.server.channels)
         self.server.channels = self.faulty
+        self.sound = SoundSink()
 
     def start_program(self):
         env = dict(item.split("=", 1) for item in self.args.env)
+        env.setdefault("PULSE_SERVER", self.sound.address)
         self.run = ProgramRun(self.args.program, {"index.html": "soak_live.html"}, pages_folder=HERE,
                               settings=f"0 0 800 560 {ENGINES[self.engine].upper()}", size=(800, 600),
                               config={c: self.server.url(c) for c in CHANNELS}, env=env).start()
@@ -419,7 +466,7 @@ class Soak:
         sample = memory(self.run.process.pid)
         if sample is None:
             return
-        sample.update(motion=self.screen.motion(60), hour=hour, at=round(now(), 1), equivalent_h=round(self.equivalent() / 3600, 2),
+        sample.update(motion=self.screen.motion(60), engine=ENGINES[self.engine], hour=hour, at=round(now(), 1), equivalent_h=round(self.equivalent() / 3600, 2),
                       load=load_average())
         self.results["memory"].append(sample)
         if hour is not None:
@@ -439,10 +486,12 @@ class Soak:
                 self.quiet_spent += step
             self.watch()
 
-    def moving_after(self, end, pip=False, limit=RECOVERY_LIMIT):
+    def moving_after(self, end, pip=False, limit=RECOVERY_LIMIT, channel=None):
+        """Seconds from end to moving pictures (of the channel given, told by its colour band), or None."""
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
-            moving = self.screen.moving_since(end, pip)
+            start = end if channel is None else self.screen.band_since(end, channel)
+            moving = None if start is None else self.screen.moving_since(start, pip)
             if moving is not None:
                 return moving - end
             self.pause(0.25)
@@ -522,7 +571,7 @@ class Soak:
         self.current_fault = name
         engine, began = ENGINES[self.engine], now()
         ended, facts = getattr(self, name)()
-        recovery = self.moving_after(ended)
+        recovery = self.moving_after(ended, channel=CHANNELS[self.channel])
         band = self.screen.band
         entry = dict(fault=name, engine=engine, began=round(began, 1), **facts,
                      recovery_s=None if recovery is None else round(recovery, 2), band=band,
@@ -580,7 +629,7 @@ class Soak:
             self.run.output.flush()
             with open(self.run.output.name, encoding="utf-8", errors="replace") as f:
                 tail = f.read()[-4000:]
-        crash = {"code": code, "fault": self.current_fault, "engine": ENGINES[self.engine], "t": now(),
+        crash = {"code": code, "fault": self.current_fault, "engine": ENGINES[self.engine],
                  "output_tail": tail}
         self.results["crashes"].append(crash)
         self.journal.write("crash", **crash)
@@ -594,12 +643,31 @@ class Soak:
     def finish(self):
         self.stop_program()
         self.server.close()
+        self.sound.close()
+        self.sound = None
+        self.results["program_said"] = program_said(os.path.join(self.args.out, "program-output.txt"))
         summary = summarise(self.results, self.compress, self.equivalent(), time.monotonic() - self.started)
         with open(os.path.join(self.args.out, "summary.json"), "w") as f:
             json.dump(dict(summary, results=self.results), f, indent=1)
         with open(os.path.join(self.args.out, "summary.md"), "w") as f:
             f.write(markdown(summary))
         print(markdown(summary))
+
+
+def program_said(path):
+    """How often the program's output held the lines that tell of its own recoveries and troubles."""
+    words = {"stall watch reopened": "showed nothing new", "moves again": "the live stream moves again",
+             "reopened on a wake-up": "opening the live stream again",
+             "warnings": "-WARNING", "criticals": "-CRITICAL"}
+    counts = dict.fromkeys(words, 0)
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                for name, word in words.items():
+                    counts[name] += word in line
+    except OSError:
+        pass
+    return counts
 
 
 class ProgramEnded(Exception):
@@ -616,6 +684,9 @@ def summarise(results, compress, equivalent, real):
         kind = by_kind.setdefault(f"{fault['fault']} ({fault['engine']})", [])
         kind.append(fault["recovery_s"])
     loads = [m["load"][0] for m in results["memory"]]
+    motion = {}
+    for m in results["memory"]:
+        motion.setdefault(m["engine"], []).append(m["motion"])
     return {
         "compress": compress, "equivalent_h": round(equivalent / 3600, 2), "real_h": round(real / 3600, 2),
         "faults": len(faults), "crashes": len(results["crashes"]), "reloads": results["reloads"],
@@ -627,6 +698,10 @@ def summarise(results, compress, equivalent, real):
                         "worst": max([r for r in v if r is not None] or [0]),
                         "not_recovered": sum(1 for r in v if r is None)} for k, v in sorted(by_kind.items())},
         "frozen": results["frozen"], "wrong_channel": results["wrong_channel"],
+        # The share of pictures that changed, minute by minute: about 1 for smooth video.
+        "motion_by_engine": {e: {"minutes": len(v), "median": statistics.median(v),
+                                 "below_half": sum(1 for x in v if x < 0.5)} for e, v in motion.items()},
+        "program_said": results.get("program_said", {}),
         "load_1min": {"min": min(loads), "median": statistics.median(loads), "max": max(loads)} if loads else None,
         "hourly": [{k: m.get(k) for k in ("hour", "equivalent_h", "rss_kb", "anon_kb", "threads", "arenas",
                                           "arena_rss_kb", "heap_rss_kb", "helpers_kb", "load", "motion")}
@@ -642,7 +717,9 @@ def markdown(s):
              f"- fault's end to moving pictures: median {s['recovery_median_s']} s, worst {s['recovery_worst_s']} s, "
              f"over 5 s: {s['over_5s']}",
              f"- \"playing\" with no new picture for over {FROZEN_LIMIT:.0f} s: {len(s['frozen'])} intervals",
-             f"- load average (1 min) over the run: {s['load_1min']}", "",
+             f"- load average (1 min) over the run: {s['load_1min']}",
+             f"- pictures changing, share per minute by engine: {s['motion_by_engine']}",
+             f"- the program's output: {s['program_said']}", "",
              "| fault (engine) | count | median s | worst s | not back |", "|---|---|---|---|---|"]
     for kind, v in s["by_kind"].items():
         lines.append(f"| {kind} | {v['count']} | {v['median']} | {v['worst']} | {v['not_recovered']} |")
@@ -706,5 +783,7 @@ if __name__ == "__main__":
     except KeyboardInterrupt:
         soak.finish()
     finally:
-        # The program, its display and the capture go with the driver, however it ends.
+        # The program, its display, the capture and the sound server go with the driver, however it ends.
         soak.stop_program()
+        if getattr(soak, "sound", None):
+            soak.sound.close()
