@@ -7,7 +7,7 @@
 // there once connected. Call after the main window exists.
 void startDesktopIntegration();
 
-// The main player may have changed (a notification arrived): the session
+// The main player may have changed (a player's event arrived): the session
 // is told, and idle is inhibited while the main video plays, once the
 // main loop is idle.
 void refreshDesktopIntegration();

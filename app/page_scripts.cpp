@@ -7,7 +7,6 @@
 #include <mutex>
 #include <utility>
 
-#include "app/desktop_link.h"
 #include "app/shell_state.h"
 #include "platform/system/kernel.h"
 
@@ -41,6 +40,14 @@ void runOnWindowThread(std::function<void()> work) {
   if (!PostMessageA(shell().mainWindow, WM_APP, reinterpret_cast<WPARAM>(posted), 0)) delete posted;
 }
 
+void runPageScript(const std::u16string& script) {
+  if (BrowserView* browser = shell().browser) {
+    browser->executeScript(script);
+  } else {
+    g_debug("a page script was dropped: the browser is not ready");
+  }
+}
+
 LRESULT receivePostedWork(WPARAM wParam) {
   LRESULT result = 1;
   std::deque<std::u16string> scripts = takePendingScripts();
@@ -50,8 +57,6 @@ LRESULT receivePostedWork(WPARAM wParam) {
     } else {
       g_debug("%zu page scripts dropped: the browser is not ready", scripts.size());
     }
-    // The scripts are the players' notifications: the session hears of the change too.
-    refreshDesktopIntegration();
     result = 0;
   }
   if (wParam) {

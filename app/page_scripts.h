@@ -17,6 +17,10 @@ void queuePageScript(std::u16string script);
 // Runs work once on the window thread, later. Callable from any thread.
 void runOnWindowThread(std::function<void()> work);
 
+// Window thread: runs one script in the page now; while there is no browser
+// it is dropped, and says so.
+void runPageScript(const std::u16string& script);
+
 // The window thread's side of WM_APP: runs the queued scripts in the page
 // (dropped while there is no browser), then the posted work item if any.
 LRESULT receivePostedWork(WPARAM wParam);

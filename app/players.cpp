@@ -14,15 +14,15 @@ namespace {
 constexpr auto kEngineStopWait = std::chrono::seconds(2);
 
 std::unique_ptr<Player_WebWiew> makePlayer(const EngineDescription& engine, HWND window,
-                                           PlayerRole role, ScriptCallback notify) {
+                                           PlayerRole role, PlayerEventCallback notify) {
   auto player = engine.makePlayer(window, role);
-  player->scriptCallback = notify;
+  player->eventCallback = notify;
   return player;
 }
 
 }  // namespace
 
-Players::Players(HWND mainWindow, std::u16string engineSetting, ScriptCallback notify) {
+Players::Players(HWND mainWindow, std::u16string engineSetting, PlayerEventCallback notify) {
   for (const EngineDescription* engine : engines::all()) {
     engines_.push_back({engine, makePlayer(*engine, mainWindow, PlayerRole::main, notify), {}});
   }

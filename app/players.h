@@ -18,10 +18,10 @@ class Players {
  public:
   // Makes pipWindow, a hidden child of mainWindow, and a main and a
   // picture-in-picture player of every engine, their engines not yet set up,
-  // each sending its page scripts to notify. The setting chooses the active
+  // each sending its events to notify. The setting chooses the active
   // pair (engines::forSetting): empty or "VLC" is VLC (and the name then
   // reads "VLC"), any other text is mpv and is kept as it is.
-  Players(HWND mainWindow, std::u16string engineSetting, ScriptCallback notify);
+  Players(HWND mainWindow, std::u16string engineSetting, PlayerEventCallback notify);
   // Ends every engine with its player, then pipWindow.
   ~Players();
   Players(const Players&) = delete;

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/page_scripts.h"
+#include "app/player_event_dispatcher.h"
 #include "app/program_resources.h"
 #include "app/shell_state.h"
 #include "platform/abi/text_conversion.h"
@@ -69,11 +70,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand) {
   ShellState& s = shell();
   s.mainWindow = window;
   std::u16string engine = loadSettings(window);
-  // Players hand their notifications to the queue without the pause of
-  // postPageScript: every script queued runs, in order, so the pause guards
+  // Players hand their events to the window thread without the pause of
+  // postPageScript: every event posted arrives, in order, so the pause guards
   // nothing, and it held libvlc's own threads (each buffering step) and mpv's
   // event thread back while a channel starts.
-  s.players = std::make_unique<Players>(window, std::move(engine), &queuePageScript);
+  s.players = std::make_unique<Players>(window, std::move(engine), &postPlayerEvent);
   g_debug("start-up: the engine named \"%s\" is active",
           platform::utf16ToUtf8(s.players->activeEngineName()).c_str());
   const int exitCode = showAndRun(window, showCommand);

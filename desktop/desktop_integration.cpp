@@ -16,7 +16,6 @@ DesktopIntegration::DesktopIntegration(MediaShell& shell)
 
 DesktopIntegration::~DesktopIntegration() {
   *self_ = nullptr;
-  if (timer_) g_source_remove(timer_);
   if (idle_) g_source_remove(idle_);
   mpris_.reset();
   inhibitor_.reset();
@@ -38,18 +37,11 @@ void DesktopIntegration::start() {
 
 void DesktopIntegration::connected(GDBusConnection* connection) {
   inhibitor_ = std::make_unique<IdleInhibitor>(connection, kApplicationId, kInhibitReason);
-  // Whatever reads the player (a notification, the timer, a client on the
-  // bus) also decides the inhibition, so the two never disagree.
+  // Whatever reads the player (an event of a player, a client on the bus)
+  // also decides the inhibition, so the two never disagree.
   mpris_ = std::make_unique<MprisService>(
       connection, shell_, kPlayerName,
       [this](const NowPlaying& now) { inhibitor_->hold(now.playback == Playback::Playing); });
-  timer_ = g_timeout_add_seconds(
-      1,
-      [](gpointer data) -> gboolean {
-        static_cast<DesktopIntegration*>(data)->refresh();
-        return G_SOURCE_CONTINUE;
-      },
-      this);
   refresh();
 }
 

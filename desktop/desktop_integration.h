@@ -28,12 +28,12 @@ class DesktopIntegration {
   void start();
 
   // The main player may have changed: tells the bus, inhibits or releases.
-  // Also runs every second, for what changes without a notification (the
-  // page setting the volume).
+  // Nothing polls: the program calls it (through refreshSoon) for each of
+  // its players' events, and the bus's own calls and reads refresh too.
   void refresh();
 
-  // refresh() once the main loop is idle: a burst of notifications reads
-  // the player once.
+  // refresh() once the main loop is idle: a burst of events reads the
+  // player once.
   void refreshSoon();
 
  private:
@@ -42,7 +42,6 @@ class DesktopIntegration {
   MediaShell& shell_;
   std::unique_ptr<MprisService> mpris_;
   std::unique_ptr<IdleInhibitor> inhibitor_;
-  guint timer_ = 0;
   guint idle_ = 0;
   // Lets a connection that completes after this object is gone find that out.
   std::shared_ptr<DesktopIntegration*> self_;

@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/page_scripts.h"
+#include "app/player_event_dispatcher.h"
 #include "app/players.h"
 #include "app/shell_for_host.h"
 #include "app/shell_state.h"
@@ -66,7 +67,7 @@ Objects& objects() {
     RegisterClassExA(&wc);
     shell().mainWindow = CreateWindowExA(0, "BenchDispatchMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 640,
                                          480, nullptr, nullptr, nullptr, nullptr);
-    shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPageScript);
+    shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPlayerEvent);
     const Players& players = *shell().players;
     const EnginePair vlc = players.pairOf(vlcEngine());
     const EnginePair mpv = players.pairOf(mpvEngine());

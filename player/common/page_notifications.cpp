@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 #include <vector>
 
 #include "platform/abi/text_conversion.h"
@@ -65,6 +66,51 @@ std::u16string bitrate(std::string_view value) {
   std::string text = "vlc_bitrate(";
   text.append(value).append(");");
   return platform::utf8ToUtf16(text);
+}
+
+std::u16string_view stateWord(PlayerState state) {
+  switch (state) {
+    case PlayerState::opening:
+      return opening;
+    case PlayerState::buffering:
+      return buffering;
+    case PlayerState::playing:
+      return playing;
+    case PlayerState::paused:
+      return paused;
+    case PlayerState::stopped:
+      break;
+  }
+  return stopped;
+}
+
+std::optional<PlayerState> stateOfWord(std::u16string_view word) {
+  for (const PlayerState state :
+       {PlayerState::opening, PlayerState::buffering, PlayerState::playing, PlayerState::paused,
+        PlayerState::stopped}) {
+    if (stateWord(state) == word) return state;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> pageScript(const PlayerEvent& event) {
+  return std::visit(
+      [&event](const auto& what) -> std::optional<std::u16string> {
+        using What = std::decay_t<decltype(what)>;
+        if constexpr (std::is_same_v<What, player_event::State>) {
+          const std::u16string_view word = stateWord(what.state);
+          return what.value ? stateChange(word, event.playerName, *what.value)
+                            : stateChangeZero(word, event.playerName);
+        } else if constexpr (std::is_same_v<What, player_event::VideoSize>) {
+          return videoResolution(std::to_string(what.width), std::to_string(what.height),
+                                 what.frameRate);
+        } else if constexpr (std::is_same_v<What, player_event::Bitrate>) {
+          return bitrate(what.value);
+        } else {
+          return std::nullopt;
+        }
+      },
+      event.what);
 }
 
 }  // namespace notify

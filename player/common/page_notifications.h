@@ -1,9 +1,12 @@
-// The script texts that players hand to their notification callback, made
-// in one place for both engines, and the number formats they use.
+// The script texts that the page runs for the players' events, made in one
+// place for both engines, and the number formats they use.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "player/common/player_events.h"
 
 namespace notify {
 
@@ -13,6 +16,14 @@ inline constexpr std::u16string_view buffering = u"buffering";
 inline constexpr std::u16string_view playing = u"playing";
 inline constexpr std::u16string_view paused = u"plaused";
 inline constexpr std::u16string_view stopped = u"stopped";
+
+// The word of a state, and the state of a word; none for a text that is no state's word.
+std::u16string_view stateWord(PlayerState state);
+std::optional<PlayerState> stateOfWord(std::u16string_view word);
+
+// The script the page runs for an event of the named player; none for an
+// event the page is not told of.
+std::optional<std::u16string> pageScript(const PlayerEvent& event);
 
 // printf "%f" and "%.2f" / "%.3f" in the C locale, whatever the process's locale.
 std::string formatFixed(double value, int decimals = 6);

@@ -29,12 +29,17 @@ std::string Player_WebWiew::nowPlayingTitle() const {
 }
 
 void Player_WebWiew::setNowPlayingTitle(std::string title) {
-  std::lock_guard lock(stateMutex_);
-  nowPlayingTitle_ = std::move(title);
+  {
+    std::lock_guard lock(stateMutex_);
+    // libvlc's title is read again at every move of the time: only a change is news.
+    if (title == nowPlayingTitle_) return;
+    nowPlayingTitle_ = title;
+  }
+  emit(player_event::Title{std::move(title)});
 }
 
-void Player_WebWiew::notifyPage(std::u16string script) const {
-  if (scriptCallback) scriptCallback(std::move(script));
+void Player_WebWiew::emit(PlayerEventData what) const {
+  if (eventCallback) eventCallback(PlayerEvent{playerName, std::move(what)});
 }
 
 float fillScaleFactor(HWND window, std::uint32_t videoWidth, std::uint32_t videoHeight) {

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "platform/abi/win_types.h"
-
-// Receives one page script; called from any thread.
-using ScriptCallback = void (*)(std::u16string script);
+#include "player/common/player_events.h"
 
 template <typename Option>
 struct PlayerSettings {
@@ -100,7 +98,8 @@ class Player_WebWiew {
 
   HWND videoWindow = nullptr;
   std::int32_t scaleMode = 0;
-  ScriptCallback scriptCallback = nullptr;
+  // Where the player's events go; its owner sets it right after making it.
+  PlayerEventCallback eventCallback = nullptr;
   std::u16string playerName;
   bool ready = false;
   bool refocusBrowser = true;
@@ -110,11 +109,12 @@ class Player_WebWiew {
   std::u16string stateText() const;
   void setStateText(std::u16string_view word);
 
-  // Sends one script to the page when a callback is installed.
-  void notifyPage(std::u16string script) const;
+  // Hands one event, with the player's name, to the callback when one is set.
+  void emit(PlayerEventData what) const;
 
   // What the stream says plays now (an ICY radio's song), for the desktop's
-  // media widget; empty when it says nothing. Engine threads write it.
+  // media widget; empty when it says nothing. Engine threads write it; a
+  // change is told as an event.
   std::string nowPlayingTitle() const;
   void setNowPlayingTitle(std::string title);
 

@@ -15,7 +15,7 @@ std::string mpvBitrateReportValue(std::int64_t bitsPerSecond) {
 void runMpvBitrateReporter(MPVPlayer& player) {
   using std::chrono::milliseconds;
   while (player.running.sleepFor(milliseconds(5000))) {
-    if (player.stateText() != notify::playing || !player.mpvHandle || !player.scriptCallback) {
+    if (player.stateText() != notify::playing || !player.mpvHandle || !player.eventCallback) {
       continue;
     }
     std::int64_t bitsPerSecond = 0;
@@ -24,6 +24,6 @@ void runMpvBitrateReporter(MPVPlayer& player) {
             "mpv_get_property", "video-bitrate", EngineFailure::ordinary) < 0) {
       continue;
     }
-    player.notifyPage(notify::bitrate(mpvBitrateReportValue(bitsPerSecond)));
+    player.emit(player_event::Bitrate{mpvBitrateReportValue(bitsPerSecond)});
   }
 }

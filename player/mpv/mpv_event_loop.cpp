@@ -12,7 +12,7 @@
 void MpvEventLoop::run() {
   while (player_.running.isSet()) {
     const mpv_event* event = mpv_wait_event(player_.mpvHandle, -1);
-    if (!event || event->event_id == MPV_EVENT_NONE || !player_.scriptCallback) continue;
+    if (!event || event->event_id == MPV_EVENT_NONE || !player_.eventCallback) continue;
     handle(*event);
     // After shutdown mpv answers every wait with shutdown again at once;
     // looping on would flood the page with "stopped".
@@ -56,7 +56,7 @@ void MpvEventLoop::handle(const mpv_event& event) {
       player_.reconnect().playing();
       player_.videoStarted();
       player_.setStateFromEngine(notify::playing);
-      player_.notifyPage(notify::stateChangeZero(notify::playing, player_.playerName));
+      player_.emit(player_event::State{PlayerState::playing});
       break;
     default:
       break;
@@ -65,7 +65,7 @@ void MpvEventLoop::handle(const mpv_event& event) {
 
 void MpvEventLoop::reportStopped() {
   player_.setStateFromEngine(notify::stopped);
-  player_.notifyPage(notify::stateChangeZero(notify::stopped, player_.playerName));
+  player_.emit(player_event::State{PlayerState::stopped});
 }
 
 // A live stream whose server went away ends in an error, or in an end of file
@@ -82,7 +82,7 @@ bool MpvEventLoop::reopensLostStream(const mpv_event_end_file* end) {
       end->reason == MPV_END_FILE_REASON_ERROR || (end->reason == MPV_END_FILE_REASON_EOF && live_);
   if (!lost || player_.reconnect().lost(played_) != StreamReconnect::Loss::reopening) return false;
   player_.setStateFromEngine(notify::buffering);
-  player_.notifyPage(notify::stateChange(notify::buffering, player_.playerName, "0"));
+  player_.emit(player_event::State{PlayerState::buffering, "0"});
   return true;
 }
 
@@ -127,12 +127,11 @@ void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
   } else if (property.format == MPV_FORMAT_NONE) {
     bufferPercent_ = 0;
   }
-  player_.notifyPage(
-      notify::stateChange(notify::buffering, player_.playerName, std::to_string(bufferPercent_)));
+  player_.emit(player_event::State{PlayerState::buffering, std::to_string(bufferPercent_)});
   if (bufferPercent_ != 100) return;
   Sleep(200);
   player_.setStateFromEngine(notify::playing);
-  player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "1"));
+  player_.emit(player_event::State{PlayerState::playing, "1"});
   // A full cache starts the picture afresh: the next size is reported again.
   // Either side of the size may be known already (the cache can fill between
   // the width and the height events); neither is sent again.
@@ -159,7 +158,7 @@ void MpvEventLoop::readSizeBack() {
 void MpvEventLoop::onPause(int flag) {
   const std::u16string_view word = flag ? notify::paused : notify::playing;
   player_.setStateFromEngine(word);
-  player_.notifyPage(notify::stateChangeZero(word, player_.playerName));
+  player_.emit(player_event::State{flag ? PlayerState::paused : PlayerState::playing});
 }
 
 // mpv tells a new size one side at a time: the new width would be reported
@@ -175,7 +174,7 @@ bool MpvEventLoop::onSize(std::int32_t& size, std::int32_t& other, const char* o
   size = value;
   if (otherBefore != 0) return true;
   player_.setStateFromEngine(notify::playing);
-  player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, "2"));
+  player_.emit(player_event::State{PlayerState::playing, "2"});
   resolutionChanged_ = false;
   return false;
 }
@@ -193,6 +192,5 @@ void MpvEventLoop::onFrameRate(const mpv_event_property& property) {
 void MpvEventLoop::checkResolution() {
   if (!resolutionChanged_ || player_.role() != PlayerRole::main) return;
   resolutionChanged_ = false;
-  player_.notifyPage(notify::videoResolution(std::to_string(width_), std::to_string(height_),
-                                             notify::formatFixed(fps_, 2)));
+  player_.emit(player_event::VideoSize{width_, height_, notify::formatFixed(fps_, 2)});
 }

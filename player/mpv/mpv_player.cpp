@@ -168,7 +168,7 @@ void MPVPlayer::stop() {
   // Between two attempts mpv is idle already and says nothing of a stop; the
   // page was told "buffering".
   if (wasReconnecting && mpvHandle)
-    notifyPage(notify::stateChangeZero(notify::stopped, playerName));
+    emit(player_event::State{PlayerState::stopped});
 }
 
 void MPVPlayer::openUrl(const char* url) {
@@ -223,6 +223,7 @@ void MPVPlayer::setMute(bool on) { writeFlag("mute", on); }
 void MPVPlayer::setVolume(std::int32_t volume) {
   writeInt("volume", static_cast<std::uint32_t>(volume));
   knownVolume_ = kVolumeUnknown;  // mpv may have refused or limited the value
+  emit(player_event::Volume{volume});
 }
 
 std::int32_t MPVPlayer::getVolume() {

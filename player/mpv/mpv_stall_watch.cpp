@@ -110,7 +110,7 @@ void MpvStallWatch::stalled() {
   switch (player_.reconnect().lost(true)) {
     case StreamReconnect::Loss::reopening:
       player_.setStateFromEngine(notify::buffering);
-      player_.notifyPage(notify::stateChange(notify::buffering, player_.playerName, "0"));
+      player_.emit(player_event::State{PlayerState::buffering, "0"});
       break;
     case StreamReconnect::Loss::gaveUp:
       player_.stop();
@@ -124,5 +124,5 @@ void MpvStallWatch::moving() {
   player_.reconnect().playing();
   if (player_.stateText() == notify::playing) return;
   player_.setStateFromEngine(notify::playing);
-  player_.notifyPage(notify::stateChangeZero(notify::playing, player_.playerName));
+  player_.emit(player_event::State{PlayerState::playing});
 }

@@ -59,6 +59,12 @@ void VlcPlayer::onVlcEvent(const libvlc_event_t* event, void* userData) {
   const float cacheFill =
       event->type == libvlc_MediaPlayerBuffering ? event->u.media_player_buffering.new_cache : 0.0f;
   player->handleEvent(source, event->type, cacheFill);
+  // A new length, an end or a failure the page hears nothing of: the desktop reads them.
+  if (event->type == libvlc_MediaPlayerLengthChanged ||
+      event->type == libvlc_MediaPlayerEndReached ||
+      event->type == libvlc_MediaPlayerEncounteredError) {
+    player->emit(player_event::MediaChanged{});
+  }
 }
 
 // libvlc merges what the stream says of itself (an ICY radio's song) into
@@ -124,7 +130,7 @@ void VlcPlayer::handleEvent(libvlc_media_player_t* source, int type, float cache
 
   if (word == current && word != notify::buffering) return;
   setStateText(word);
-  notifyPage(notify::stateChange(word, playerName, detail));
+  if (const auto state = notify::stateOfWord(word)) emit(player_event::State{*state, detail});
   if (reportVideo) {
     // the video output may not know its picture size at the first time change
     Sleep(kVideoInfoDelay);
@@ -170,7 +176,7 @@ void VlcPlayer::checkBitrateDeadline() {
 }
 
 void VlcPlayer::sendBitrate() {
-  notifyPage(notify::bitrate(notify::cutAfterSecondDecimal(notify::formatFixed(getBitrate()))));
+  emit(player_event::Bitrate{notify::cutAfterSecondDecimal(notify::formatFixed(getBitrate()))});
 }
 
 // Asks the media player that sent the event: the window thread may have put
@@ -191,5 +197,5 @@ void VlcPlayer::reportVideoInfo(libvlc_media_player_t* source) {
 #pragma GCC diagnostic pop
   }
   const std::string fps = notify::cutAfterSecondDecimal(notify::formatFixed(rate), 2);
-  notifyPage(notify::videoResolution(std::to_string(width), std::to_string(height), fps));
+  emit(player_event::VideoSize{width, height, fps});
 }

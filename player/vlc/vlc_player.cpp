@@ -163,13 +163,13 @@ void VlcPlayer::play() {
   stoppedAtOnce_ = false;
   checkVlc(libvlc_media_player_play(mediaPlayer), "libvlc_media_player_play");
   bitrateDeadline = GetTickCount() + 5000;
-  notifyPage(notify::bitrate("0"));
+  emit(player_event::Bitrate{"0"});
 }
 
 void VlcPlayer::pause() {
   if (mediaPlayer) libvlc_media_player_set_pause(mediaPlayer, 1);
   bitrateDeadline = 0;
-  notifyPage(notify::bitrate("0"));
+  emit(player_event::Bitrate{"0"});
 }
 
 void VlcPlayer::togglePause() {
@@ -316,6 +316,7 @@ void VlcPlayer::setMute(bool on) {
 void VlcPlayer::setVolume(std::int32_t volume) {
   if (mediaPlayer)
     checkVlc(libvlc_audio_set_volume(mediaPlayer, volume), "libvlc_audio_set_volume");
+  emit(player_event::Volume{volume});
 }
 
 std::int32_t VlcPlayer::getVolume() {

@@ -40,7 +40,7 @@ void VlcStallWatch::stalled() {
   switch (player_.reconnect().lost(true)) {
     case StreamReconnect::Loss::reopening:
       player_.setStateText(notify::buffering);
-      player_.notifyPage(notify::stateChange(notify::buffering, player_.playerName, "0"));
+      player_.emit(player_event::State{PlayerState::buffering, "0"});
       break;
     case StreamReconnect::Loss::gaveUp:
       player_.stop();
@@ -54,5 +54,5 @@ void VlcStallWatch::moving() {
   player_.reconnect().playing();
   if (player_.stateText() == notify::playing) return;
   player_.setStateText(notify::playing);
-  player_.notifyPage(notify::stateChange(notify::playing, player_.playerName, ""));
+  player_.emit(player_event::State{PlayerState::playing, ""});
 }

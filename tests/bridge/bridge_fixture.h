@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/page_scripts.h"
+#include "app/player_event_dispatcher.h"
 #include "app/shell_for_host.h"
 #include "app/shell_state.h"
 #include "page_caller.h"
@@ -36,7 +37,7 @@ class BridgeTest : public ::testing::Test {
     RegisterClassExA(&wc);
     shell().mainWindow = CreateWindowExA(0, "BridgeTestMain", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                          0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
-    shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPageScript);
+    shell().players = std::make_unique<Players>(shell().mainWindow, u"VLC", &postPlayerEvent);
     for (auto* p : {vlc().main, vlc().pip}) {
       static_cast<VlcPlayer*>(p)->settings.options.emplace_back("--aout=dummy");
     }

@@ -23,7 +23,7 @@ using testing_support::waitUntil;
 inline std::unique_ptr<MPVPlayer> makePlayer(HWND window, std::u16string name = u"") {
   auto player = std::make_unique<MPVPlayer>(window, std::move(name));
   player->settings.options.emplace_back("ao", "null");
-  player->scriptCallback = &NotificationRecorder::callback;
+  player->eventCallback = &NotificationRecorder::callback;
   return player;
 }
 

@@ -24,7 +24,7 @@ struct Gate {
 };
 Gate gate;
 
-void heldCallback(std::u16string script) {
+void heldCallback(PlayerEvent event) {
   std::unique_lock lock(gate.mutex);
   if (gate.held) {
     gate.waiting = true;
@@ -33,7 +33,7 @@ void heldCallback(std::u16string script) {
     gate.waiting = false;
   }
   lock.unlock();
-  NotificationRecorder::callback(std::move(script));
+  NotificationRecorder::callback(std::move(event));
 }
 
 void hold(bool on) {
@@ -54,7 +54,7 @@ struct HeldWhileInScope {
 TEST_F(MpvEngineTest, ANewChannelsPictureShowsWhileTheEventThreadIsHeldUp) {
   testing_support::HlsServerProcess server;
   player = makePlayer(window);
-  player->scriptCallback = &heldCallback;
+  player->eventCallback = &heldCallback;
   player->initialize();
   player->openUrl(server.url("red").c_str());
   ASSERT_TRUE(recorder().waitFor("StateChange('playing', '2');"));

@@ -38,7 +38,7 @@ inline bool contains(const std::vector<std::string>& all, const std::string& tex
 inline std::unique_ptr<VlcPlayer> makePlayer(HWND window, std::u16string name = u"") {
   auto player = std::make_unique<VlcPlayer>(window, std::move(name));
   player->settings.options.emplace_back("--aout=dummy");
-  player->scriptCallback = &NotificationRecorder::callback;
+  player->eventCallback = &NotificationRecorder::callback;
   return player;
 }
 

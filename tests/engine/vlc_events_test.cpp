@@ -88,7 +88,7 @@ TEST_F(VlcEventTest, StateWordsAreSentOncePerChangeAndBufferingAlways) {
   for (const auto& c : cases) {
     recorder().clear();
     VlcPlayer p(nullptr, c.name);
-    p.scriptCallback = &NotificationRecorder::callback;
+    p.eventCallback = &NotificationRecorder::callback;
     deliver(p, c.events);
     EXPECT_EQ(recorder().scripts(), c.sent) << c.what;
   }
@@ -108,7 +108,7 @@ TEST_F(VlcEventTest, BitrateIsReportedAtTheFirstEventAfterTheDeadline) {
   for (const auto& c : cases) {
     recorder().clear();
     VlcPlayer p(nullptr, u"_pip");  // both players report the bitrate
-    p.scriptCallback = &NotificationRecorder::callback;
+    p.eventCallback = &NotificationRecorder::callback;
     p.bitrateDeadline = c.deadline;
     deliver(p, {{libvlc_MediaPlayerPositionChanged}});
     const std::vector<std::string> expected =

@@ -16,6 +16,7 @@
 #include "platform/com/typelib/type_library.h"
 #include "platform/com/typelib/type_library_file.h"
 #include "platform/window/window_tree.h"
+#include "player/common/page_notifications.h"
 #include "player/mpv/mpv_player.h"
 #include "player/vlc/vlc_player.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -163,8 +164,9 @@ struct World {
 };
 
 // The players' notifications, sent even without an engine, are whole statements.
-inline void checkScript(std::u16string script) {
-  FUZZ_CHECK(!script.empty() && script.back() == u';');
+inline void checkScript(PlayerEvent event) {
+  if (const auto script = notify::pageScript(event))
+    FUZZ_CHECK(!script->empty() && script->back() == u';');
 }
 
 template <typename Player>
@@ -172,7 +174,7 @@ EnginePlayers makePlayers(HWND mainWindow, HWND pipWindow) {
   EnginePlayers players{std::make_unique<Player>(mainWindow, u""),
                         std::make_unique<Player>(pipWindow, u"_pip")};
   for (Player_WebWiew* p : {players.main.get(), players.pip.get()}) {
-    p->scriptCallback = &checkScript;
+    p->eventCallback = &checkScript;
     CreateWindowExA(0, p->getName().c_str(), "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 180,
                     p->videoWindow, nullptr, nullptr, nullptr);
   }

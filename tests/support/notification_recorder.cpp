@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/abi/text_conversion.h"
+#include "player/common/page_notifications.h"
 
 namespace testing_support {
 
@@ -11,11 +12,13 @@ NotificationRecorder& NotificationRecorder::instance() {
   return recorder;
 }
 
-void NotificationRecorder::callback(std::u16string script) {
+void NotificationRecorder::callback(PlayerEvent event) {
+  const std::optional<std::u16string> script = notify::pageScript(event);
+  if (!script) return;
   auto& self = instance();
   {
     std::lock_guard lock(self.mutex_);
-    self.scripts_.push_back(platform::utf16ToUtf8(script));
+    self.scripts_.push_back(platform::utf16ToUtf8(*script));
   }
   self.changed_.notify_all();
 }

@@ -1,5 +1,7 @@
-// Collects the page scripts players send, for tests. Players take a plain
-// function pointer, so the recorder is one process-wide instance.
+// Collects the page scripts of the events players send, for tests: each
+// event as the page would hear it (events the page is not told of are left
+// out). Players take a plain function pointer, so the recorder is one
+// process-wide instance.
 #pragma once
 
 #include <chrono>
@@ -9,13 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "player/common/player_events.h"
+
 namespace testing_support {
 
 class NotificationRecorder {
  public:
   static NotificationRecorder& instance();
-  // The callback to install as a player's scriptCallback.
-  static void callback(std::u16string script);
+  // The callback to install as a player's eventCallback.
+  static void callback(PlayerEvent event);
 
   void clear();
   std::vector<std::string> scripts() const;  // as UTF-8

@@ -16,7 +16,7 @@ class MpvEventLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     NotificationRecorder::instance().clear();
-    player.scriptCallback = &NotificationRecorder::callback;
+    player.eventCallback = &NotificationRecorder::callback;
   }
 
   void property(const char* name, std::int64_t value) {
@@ -143,7 +143,7 @@ TEST_F(MpvEventLoopTest, NoBufferingFollowsTheEndOfAFile) {
 
 TEST_F(MpvEventLoopTest, PictureInPictureNameFollowsTheWordAndSendsNoResolution) {
   MPVPlayer pip{nullptr, u"_pip"};
-  pip.scriptCallback = &NotificationRecorder::callback;
+  pip.eventCallback = &NotificationRecorder::callback;
   MpvEventLoop pipLoop{pip};
   std::int64_t width = 320, height = 240;
   mpv_event_property w{"width", MPV_FORMAT_INT64, &width};

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/abi/text_conversion.h"
@@ -49,6 +50,48 @@ TEST(PageNotifications, ScriptTextsCarryThePlayerNameRightAfterTheWord) {
             "StateChange('opening_pip', '');");
   EXPECT_EQ(utf8(notify::videoResolution("320", "240", "25.00")), "vlc_video_res(320,240,25.00);");
   EXPECT_EQ(utf8(notify::bitrate("0")), "vlc_bitrate(0);");
+}
+
+// Each event the page is told of becomes its script, the player's name after
+// the state's word; the others become none.
+TEST(PageNotifications, EventsBecomeThePagesScripts) {
+  struct Case {
+    PlayerEvent event;
+    std::optional<std::string> script;
+  };
+  const Case cases[] = {
+      {{u"", player_event::State{PlayerState::playing}}, "StateChange('playing',0);"},
+      {{u"_pip", player_event::State{PlayerState::paused}}, "StateChange('plaused_pip',0);"},
+      {{u"", player_event::State{PlayerState::stopped}}, "StateChange('stopped',0);"},
+      {{u"", player_event::State{PlayerState::buffering, "42"}}, "StateChange('buffering', '42');"},
+      {{u"_pip", player_event::State{PlayerState::opening, ""}}, "StateChange('opening_pip', '');"},
+      {{u"", player_event::State{PlayerState::playing, "2"}}, "StateChange('playing', '2');"},
+      {{u"", player_event::VideoSize{1280, 720, "25.00"}}, "vlc_video_res(1280,720,25.00);"},
+      {{u"", player_event::VideoSize{4294967295, 0, "5.500000"}},
+       "vlc_video_res(4294967295,0,5.500000);"},
+      {{u"", player_event::Bitrate{"0"}}, "vlc_bitrate(0);"},
+      {{u"_pip", player_event::Bitrate{"2.00"}}, "vlc_bitrate(2.00);"},
+      {{u"", player_event::Title{"Song"}}, std::nullopt},
+      {{u"", player_event::Volume{40}}, std::nullopt},
+      {{u"", player_event::MediaChanged{}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto script = notify::pageScript(c.event);
+    ASSERT_EQ(script.has_value(), c.script.has_value()) << c.event.what.index();
+    if (script) {
+      EXPECT_EQ(utf8(*script), *c.script);
+    }
+  }
+}
+
+TEST(PageNotifications, EveryStateAndItsWordGoBothWays) {
+  for (const PlayerState state : {PlayerState::opening, PlayerState::buffering,
+                                  PlayerState::playing, PlayerState::paused, PlayerState::stopped}) {
+    EXPECT_EQ(notify::stateOfWord(notify::stateWord(state)), state);
+  }
+  EXPECT_EQ(notify::stateWord(PlayerState::paused), u"plaused");
+  EXPECT_EQ(notify::stateOfWord(u""), std::nullopt);
+  EXPECT_EQ(notify::stateOfWord(u"paused"), std::nullopt);
 }
 
 TEST(PageNotifications, MpvBitrateValueIsMebibitsCutToTwoDecimals) {
