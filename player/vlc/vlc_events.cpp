@@ -186,16 +186,23 @@ void VlcPlayer::reportVideoInfo(libvlc_media_player_t* source) {
   unsigned width = 0;
   unsigned height = 0;
   float rate = 0.0f;
-  if (source) {
+  const std::uint64_t known = source == eventSource_.load() ? videoSize_.load() : 0;
+  if (known != 0) {
+    width = static_cast<unsigned>(known >> 32);
+    height = static_cast<unsigned>(known);
+  } else if (source) {
     if (checkVlc(libvlc_video_get_size(source, 0, &width, &height), "libvlc_video_get_size",
                  EngineFailure::ordinary) != 0) {
       width = height = 0;
     }
+  }
+  if (source) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     rate = libvlc_media_player_get_fps(source);
 #pragma GCC diagnostic pop
   }
+  reportedSize_ = static_cast<std::uint64_t>(width) << 32 | height;
   const std::string fps = notify::cutAfterSecondDecimal(notify::formatFixed(rate), 2);
   emit(player_event::VideoSize{width, height, fps});
 }

@@ -100,6 +100,9 @@ void VlcPlayer::startMediaPlayer() {
   if (!mediaPlayer) return;
   videoOutput_ = std::make_unique<VlcVideoOutput>(platform::videoSurfaceOf(engineWindow_));
   videoOutput_->attach(mediaPlayer);
+  videoOutput_->setVideoSizeListener([this, source = mediaPlayer](unsigned width, unsigned height) {
+    onVideoSize(source, width, height);
+  });
   eventSource_ = mediaPlayer;
   attachEvents(true);
 }
@@ -234,6 +237,8 @@ void VlcPlayer::loadMedia(libvlc_media_t* opened) {
   lastTime_ = 0;
   lengthAtStart_ = false;
   live_ = false;
+  videoSize_ = 0;
+  reportedSize_ = 0;
   media = opened;
   setNowPlayingTitle({});
   libvlc_media_player_set_media(mediaPlayer, opened);
@@ -260,6 +265,11 @@ void VlcPlayer::getVideoSize(std::uint32_t* width, std::uint32_t* height) {
   *width = 0;
   *height = 0;
   if (!mediaPlayer) return;
+  if (const std::uint64_t known = videoSize_; known != 0) {
+    *width = static_cast<std::uint32_t>(known >> 32);
+    *height = static_cast<std::uint32_t>(known);
+    return;
+  }
   unsigned w = 0;
   unsigned h = 0;
   if (checkVlc(libvlc_video_get_size(mediaPlayer, 0, &w, &h), "libvlc_video_get_size",

@@ -120,6 +120,11 @@ class VlcPlayer : public Player_WebWiew {
   void sendBitrate();
   void reportVideoInfo(libvlc_media_player_t* source);
   void readNowPlaying(libvlc_media_player_t* source);
+  // libvlc's threads: the video output found the real size of source's video
+  // (its start, an ABR switch, a discontinuity).
+  void onVideoSize(libvlc_media_player_t* source, unsigned width, unsigned height);
+  // Window thread: the page hears of a size other than the one it heard last.
+  void reportVideoSizeChange(libvlc_media_player_t* source);
   std::u16string wordAfterEnd(bool error, const std::u16string& word, std::string& detail);
   // An attempt to open a lost stream again: a fresh media player plays it.
   void reopen(const std::string& address);
@@ -157,6 +162,11 @@ class VlcPlayer : public Player_WebWiew {
   std::atomic<bool> lengthAtStart_{false};  // libvlc knew the length when it began to play
   // It began to play without a length: live (a live playlist's window gets one later).
   std::atomic<bool> live_{false};
+  // The real size of the current media's video as its output found it (libvlc
+  // keeps telling the first size of a stream that changes size), and the size
+  // the page heard last: width << 32 | height; 0: none yet.
+  std::atomic<std::uint64_t> videoSize_{0};
+  std::atomic<std::uint64_t> reportedSize_{0};
   // A playlist the page opened: libvlc reads it into entries of its media
   // (subitems), which play here one after another, as mpv plays them.
   std::mutex playlistMutex_;

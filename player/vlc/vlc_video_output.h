@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +25,12 @@ class VlcVideoOutput {
   // 0 fits the picture into the window; s > 0 draws each video pixel as s
   // window pixels, so a fill factor covers the window and cuts one direction.
   void setPictureScale(float scale);
+
+  // Called on libvlc's threads with the real size of the video (not the
+  // frames' size) each time it is known anew: when libvlc sets its output up
+  // (at the start and at every change of the stream's size), or soon after,
+  // when the stream's description catches up. Never after retire.
+  void setVideoSizeListener(std::function<void(unsigned, unsigned)> listener);
 
   // The player is being taken out of service while its pictures may still
   // come: its last picture leaves the surface, and from here on its pictures
@@ -43,6 +50,12 @@ class VlcVideoOutput {
   // per video pixel, is converted to frame pixels.
   void chooseFrameSize(unsigned videoWidth, unsigned videoHeight);
   void applyPictureScale();
+  // The real size behind the size libvlc offers: a known video track that
+  // fits it, or else a guess, to be told once a track fits.
+  void settleVideoSize(unsigned& width, unsigned& height);
+  // While the offered size had no known track: looks again, a bounded number of times.
+  void lookForVideoSize();
+  void tellVideoSize(unsigned width, unsigned height);
 
   libvlc_media_player_t* player_ = nullptr;
   std::shared_ptr<VideoSurface> surface_;
@@ -58,4 +71,10 @@ class VlcVideoOutput {
   float videoPixelsPerFramePixel_ = 1.0f;
   bool writing_ = false;  // between lock and display, into surface_
   bool retired_ = false;
+  std::function<void(unsigned, unsigned)> sizeListener_;
+  // The size libvlc offered at the last set-up, while no track told its real
+  // size, and the pictures left to look for one.
+  unsigned offeredWidth_ = 0;
+  unsigned offeredHeight_ = 0;
+  unsigned sizeLookups_ = 0;
 };
