@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "player/common/named_thread.h"
 #include "player/mpv/mpv_check.h"
 
 std::unique_ptr<MpvFailureLog> MpvFailureLog::start(mpv_handle* core) {
@@ -18,7 +19,9 @@ std::unique_ptr<MpvFailureLog> MpvFailureLog::start(mpv_handle* core) {
 }
 
 MpvFailureLog::MpvFailureLog(mpv_handle* client) : client_(client) {
-  thread_ = std::thread([this] { run(); });
+  // Owns the "failures" client handle and the reasons heard for the current
+  // file; the destructor wakes and joins it.
+  thread_ = startNamedThread("mpv-failures", [this] { run(); });
 }
 
 MpvFailureLog::~MpvFailureLog() {

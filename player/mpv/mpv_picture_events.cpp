@@ -1,5 +1,6 @@
 #include "player/mpv/mpv_picture_events.h"
 
+#include "player/common/named_thread.h"
 #include "player/mpv/mpv_check.h"
 #include "player/mpv/mpv_render_thread.h"
 
@@ -17,7 +18,9 @@ std::unique_ptr<MpvPictureEvents> MpvPictureEvents::start(mpv_handle* core,
 
 MpvPictureEvents::MpvPictureEvents(mpv_handle* client, MpvRenderThread& render)
     : client_(client), render_(render) {
-  thread_ = std::thread([this] { run(); });
+  // Owns the "pictures" client handle and tells the render thread; the
+  // destructor wakes and joins it.
+  thread_ = startNamedThread("mpv-pictures", [this] { run(); });
 }
 
 MpvPictureEvents::~MpvPictureEvents() {

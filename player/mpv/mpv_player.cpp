@@ -18,6 +18,7 @@
 #include "player/mpv/mpv_statistics.h"
 #include "player/mpv/mpv_stream_load.h"
 #include "player/mpv/mpv_tracks.h"
+#include "player/common/named_thread.h"
 #include "player/common/page_notifications.h"
 
 namespace {
@@ -130,8 +131,12 @@ void MPVPlayer::startMainPlayerThreads() {
   writeFlag("fullscreen", false);
   observe(0, "fullscreen", MPV_FORMAT_FLAG);
   running.set();
-  eventThread_ = std::thread([this] { MpvEventLoop(*this).run(); });
-  bitrateThread_ = std::thread([this] { runMpvBitrateReporter(*this); });
+  // The event thread owns the event loop's view of the file (its size, its
+  // buffering, live or not, ended) and writes the state word under the
+  // player's lock; the bitrate thread owns nothing but its wait. Both end
+  // once running is cleared, and shutDown joins them.
+  eventThread_ = startNamedThread("mpv-events", [this] { MpvEventLoop(*this).run(); });
+  bitrateThread_ = startNamedThread("mpv-bitrate", [this] { runMpvBitrateReporter(*this); });
 }
 
 std::int32_t MPVPlayer::getState() {
@@ -167,8 +172,7 @@ void MPVPlayer::stop() {
   command("stop");
   // Between two attempts mpv is idle already and says nothing of a stop; the
   // page was told "buffering".
-  if (wasReconnecting && mpvHandle)
-    emit(player_event::State{PlayerState::stopped});
+  if (wasReconnecting && mpvHandle) emit(player_event::State{PlayerState::stopped});
 }
 
 void MPVPlayer::openUrl(const char* url) {
@@ -327,21 +331,7 @@ void MPVPlayer::setHardwareDecoding(bool on) { settings.hardwareDecoding = on; }
 
 void MPVPlayer::setCacheMs(std::int32_t milliseconds) { settings.cacheMs = milliseconds; }
 
-void MPVPlayer::scheduleWindowFit(HWND first, HWND second) {
-  std::thread([first, second] {
-    Sleep(500);
-    // The whole screen, so that a video of the monitor's size shows at its own size.
-    SetWindowPos(first, HWND_BOTTOM, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                 GetSystemMetrics(SM_CYSCREEN), SWP_SHOWWINDOW);
-    RECT rect;
-    // The picture-in-picture window keeps the place the page gave it (at the
-    // window's corner its picture would leave the page's frame for it).
-    if (GetWindowRect(second, &rect)) {
-      SetWindowPos(second, nullptr, 0, 0, rect.right - rect.left - 1, rect.bottom - rect.top - 1,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }).detach();
-}
+void MPVPlayer::scheduleWindowFit(HWND first, HWND second) { windowFits_.schedule(first, second); }
 
 bool MPVPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height) {

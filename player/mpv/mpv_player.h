@@ -17,6 +17,7 @@
 #include "player/mpv/mpv_options.h"
 #include "player/mpv/mpv_picture_events.h"
 #include "player/mpv/mpv_stream_load.h"
+#include "player/mpv/mpv_window_fit.h"
 #include "player/common/player_webwiew.h"
 #include "player/common/run_flag.h"
 #include "player/common/stream_reconnect.h"
@@ -145,6 +146,7 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvFailureLog> failureLog_;
   std::thread eventThread_;
   std::thread bitrateThread_;
+  MpvWindowFits windowFits_;
   StreamReconnect reconnect_{
       [this](const std::string& address) { mpvLoadStream(mpvHandle, address); }};
 };

@@ -7,6 +7,7 @@
 
 #include "platform/window/window_tree.h"
 #include "player/mpv/mpv_check.h"
+#include "player/common/named_thread.h"
 #include "player/common/render_size.h"
 
 namespace {
@@ -80,7 +81,9 @@ MpvRenderThread::MpvRenderThread(mpv_render_context* context, mpv_handle* client
       smooth_(std::move(smooth)),
       window_(window),
       surface_(std::move(surface)) {
-  thread_ = std::thread([this] { run(); });
+  // Owns the drawing through the render context into the surface; the
+  // destructor wakes and joins it.
+  thread_ = startNamedThread("mpv-render", [this] { run(); });
   mpv_render_context_set_update_callback(context_, &MpvRenderThread::onUpdate, this);
   if (client_) mpv_set_wakeup_callback(client_, &MpvRenderThread::onEvents, this);
 }

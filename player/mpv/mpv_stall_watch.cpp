@@ -8,6 +8,7 @@
 #include "platform/window/window_tree.h"
 #include "player/mpv/mpv_check.h"
 #include "player/mpv/mpv_player.h"
+#include "player/common/named_thread.h"
 #include "player/common/page_notifications.h"
 #include "player/common/stall_watchdog.h"
 
@@ -41,7 +42,9 @@ std::unique_ptr<MpvStallWatch> MpvStallWatch::start(MPVPlayer& player) {
 
 MpvStallWatch::MpvStallWatch(MPVPlayer& player, mpv_handle* client)
     : player_(player), client_(client) {
-  thread_ = std::thread([this] { follow(); });
+  // Owns its client handle and writes what it follows into atomics that the
+  // watchdog reads on the window thread; the destructor wakes and joins it.
+  thread_ = startNamedThread("mpv-stall", [this] { follow(); });
   const std::string name = player.role() == PlayerRole::main ? "mpv" : "mpv picture-in-picture";
   watchdog_ = std::make_unique<StallWatchdog>(StallWatchdog::Engine{
       name, [this] { return sample(); }, [this] { stalled(); }, [this] { moving(); }});

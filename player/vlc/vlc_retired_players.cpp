@@ -3,6 +3,7 @@
 #include <thread>
 #include <utility>
 
+#include "player/common/named_thread.h"
 #include "player/vlc/vlc_video_output.h"
 
 namespace {
@@ -35,8 +36,12 @@ void VlcRetirements::retire(libvlc_media_player_t* player, std::unique_ptr<VlcVi
     std::lock_guard lock(count.mutex);
     ++count.pending;
   }
-  std::thread([owner, player, output = std::move(output),
-               detach = std::move(detachEvents)]() mutable {
+  // Owns the retired media player and its video output until both are
+  // released. Not joined: the owner's count and the process's count stand
+  // for it, and the end of the run waits for the latter with a bound
+  // (waitForProcess), after which the process ends without the thread.
+  startNamedThread("vlc-retire", [owner, player, output = std::move(output),
+                                  detach = std::move(detachEvents)]() mutable {
     libvlc_media_player_stop(player);
     detach();
     libvlc_media_player_release(player);

@@ -6,7 +6,7 @@
 #include "platform/system/kernel.h"
 #include "platform/window/window_tree.h"
 #include "player/mpv/mpv_player.h"
-#include "tests/support/wait_until.h"
+#include "tests/support/main_context.h"
 
 namespace {
 
@@ -91,9 +91,10 @@ TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrink
       CreateWindowExA(0, "s", "", WS_POPUP, 30, 40, 300, 200, nullptr, nullptr, nullptr, nullptr);
   MPVPlayer player(nullptr, u"");
   player.scheduleWindowFit(first, second);
-  // the task runs on its own thread after half a second; wait for its result
+  // the task runs on the window thread's main loop after half a second
   RECT r{};
-  testing_support::waitUntil([&] { return GetWindowRect(second, &r) && r.right - r.left == 299; });
+  ASSERT_TRUE(testing_support::pumpUntil(
+      [&] { return GetWindowRect(second, &r) && r.right - r.left == 299; }));
   // The second (picture-in-picture) window stays where it was.
   EXPECT_EQ(r.left, 30);
   EXPECT_EQ(r.top, 40);
@@ -104,6 +105,28 @@ TEST(MpvPlayerWithoutEngine, WindowFitPlacesFirstAtTheBottomScreenSizedAndShrink
   EXPECT_EQ(r.bottom, 900);
   EXPECT_TRUE(IsWindowVisible(first));
   EXPECT_EQ(platform::childWindows(nullptr).back(), first);
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
+// A fit not run yet when its player goes never runs: nothing of it outlives the player.
+TEST(MpvPlayerWithoutEngine, AWindowFitDiesWithItsPlayer) {
+  platform::setScreenSize(1600, 900);
+  HWND first =
+      CreateWindowExA(0, "f", "", WS_POPUP, 5, 5, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND second =
+      CreateWindowExA(0, "s", "", WS_POPUP, 30, 40, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  {
+    MPVPlayer player(nullptr, u"");
+    player.scheduleWindowFit(first, second);
+  }
+  // Longer than the fit's delay.
+  testing_support::pumpFor(std::chrono::milliseconds(1000));
+  RECT r{};
+  ASSERT_TRUE(GetWindowRect(second, &r));
+  EXPECT_EQ(r.right - r.left, 300);
+  ASSERT_TRUE(GetWindowRect(first, &r));
+  EXPECT_EQ(r.right - r.left, 10);
   DestroyWindow(first);
   DestroyWindow(second);
 }
