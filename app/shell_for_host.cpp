@@ -1,5 +1,6 @@
 #include "app/shell_for_host.h"
 
+#include "app/desktop_link.h"
 #include "app/program_quit.h"
 #include "app/shell_state.h"
 #include "app/window_actions.h"
@@ -12,7 +13,11 @@ namespace {
 class ShellForHost final : public ShellAccess {
  public:
   const EnginePair& activePair() override { return players().activePair(); }
-  void activateEngine(const EngineDescription& engine) override { players().activate(engine); }
+  // No player's event tells the desktop of another main player: it is told here.
+  void activateEngine(const EngineDescription& engine) override {
+    players().activate(engine);
+    refreshDesktopIntegration();
+  }
   std::string engineWindowClass() override { return players().engineWindowClass(); }
   HWND pipWindow() override { return players().pipWindow(); }
   void saveSettings() override { ::saveSettings(shell().mainWindow, players().activeEngineName()); }

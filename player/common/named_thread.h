@@ -1,6 +1,6 @@
-// Threads of the players under names of their own, so that a debugger, top
-// -H and a crash report tell them apart (mpv's and libvlc's own threads are
-// named by their libraries).
+// The players' own threads under names of their own, so that a debugger,
+// top -H and a crash report tell them apart. The threads the engines' libraries
+// start for themselves are theirs to name.
 #pragma once
 
 #include <thread>
