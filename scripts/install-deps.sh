@@ -14,7 +14,7 @@ packages=(
   openbox wmctrl x11-utils
   mpv vlc-bin vlc-plugin-video-output tesseract-ocr
   ccache
-  weston libwayland-dev wayland-protocols
+  weston libwayland-dev wayland-protocols libegl-dev libegl-mesa0
   dbus dbus-x11 playerctl python3-gi
   desktop-file-utils appstream dpkg-dev file
   pulseaudio

@@ -4,6 +4,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/screen/wayland_egl_surface.h"
 #include "platform/video/picture_placement.h"
 #include "platform/video/video_surface.h"
 #include "platform/window/window_tree.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr gint64 kUnusedMicros = 2 * 1000 * 1000;
 
 std::uint64_t presented = 0;
+std::atomic<bool> layersActive{false};
 
 // Pictures repeated into frames of their own size (see repeatFactor) are at
 // most this large; larger ones the compositor scales.
@@ -98,6 +101,8 @@ struct Layer {
   // in memory of the layer's own.
   int repeat = 1;
   std::vector<std::shared_ptr<FrameMemory>> repeated;
+  // Set when the engine draws into the surface with OpenGL itself.
+  std::shared_ptr<EglVideoTarget> gl;
 };
 
 class WaylandLayers final : public WaylandVideo {
@@ -116,6 +121,8 @@ class WaylandLayers final : public WaylandVideo {
 
  private:
   Layer* layerFor(HWND video, GtkWidget* canvas, wl_surface* parent);
+  std::optional<RECT> placeGl(GtkWidget* canvas, HWND video, const RECT& area, const RECT& clip,
+                              wl_surface* parent, std::shared_ptr<EglVideoTarget> target);
   void destroy(Layer& layer);
   void hide(Layer& layer);
   bool attach(Layer& layer, const VideoSurface::BorrowedFrame& frame);
@@ -153,6 +160,8 @@ void WaylandLayers::prepareWindow(GtkWidget* window) {
 }
 
 void WaylandLayers::destroy(Layer& layer) {
+  if (layer.gl) layer.gl->detach();
+  layer.gl.reset();
   for (auto& [serial, b] : layer.buffers) wl_buffer_destroy(b->buffer);
   layer.buffers.clear();
   if (layer.viewport) wp_viewport_destroy(layer.viewport);
@@ -198,6 +207,10 @@ void WaylandLayers::hide(Layer& layer) {
   if (!layer.shown || !layer.surface) return;
   layer.shown = false;
   layer.frameSerial = 0;
+  if (layer.gl) {
+    layer.gl->hide();
+    return;
+  }
   wl_surface_attach(layer.surface, nullptr, 0, 0);
   wl_surface_commit(layer.surface);
 }
@@ -367,6 +380,8 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
   GdkWindow* topWindow = top ? gtk_widget_get_window(top) : nullptr;
   wl_surface* parent = topWindow ? gdk_wayland_window_get_wl_surface(topWindow) : nullptr;
   if (!surface || !parent) return std::nullopt;
+  if (auto target = eglVideoTargetOf(video))
+    return placeGl(canvas, video, area, clip, parent, std::move(target));
   const VideoSurface::BorrowedFrame frame = surface->borrowLatestFrame();
   auto existing = layers_.find(video);
   if (!canShare(frame)) {
@@ -455,6 +470,53 @@ std::optional<RECT> WaylandLayers::place(GtkWidget* canvas, HWND video, const RE
               static_cast<LONG>(bottom)};
 }
 
+// The engine draws the whole video window, its own black bars included, at
+// the window's device size; the compositor shows the part the parents let
+// show, on the logical grid.
+std::optional<RECT> WaylandLayers::placeGl(GtkWidget* canvas, HWND video, const RECT& area,
+                                           const RECT& clip, wl_surface* parent,
+                                           std::shared_ptr<EglVideoTarget> target) {
+  const int s = std::max(gtk_widget_get_scale_factor(canvas), 1);
+  const auto grid = [s](double v, bool up) {
+    return static_cast<int>(up ? std::ceil(v / s) : std::floor(v / s)) * s;
+  };
+  const int left = grid(std::max(area.left, clip.left), true);
+  const int top_ = grid(std::max(area.top, clip.top), true);
+  const int right = grid(std::min(area.right, clip.right), false);
+  const int bottom = grid(std::min(area.bottom, clip.bottom), false);
+  Layer* layer = layerFor(video, canvas, parent);
+  if (!layer) return std::nullopt;
+  layer->gl = std::move(target);
+  painted_[canvas].push_back(video);
+  if (right <= left || bottom <= top_) {
+    hide(*layer);
+    return RECT{};
+  }
+  int canvasX = 0, canvasY = 0;
+  gtk_widget_translate_coordinates(canvas, gtk_widget_get_toplevel(canvas), 0, 0, &canvasX,
+                                   &canvasY);
+  Placement want;
+  want.x = canvasX + left / s;
+  want.y = canvasY + top_ / s;
+  want.width = (right - left) / s;
+  want.height = (bottom - top_) / s;
+  if (!layer->shown || want.x != layer->placement.x || want.y != layer->placement.y)
+    wl_subsurface_set_position(layer->subsurface, want.x, want.y);
+  layer->placement = want;
+  layer->shown = true;
+  EglVideoTarget::Placement drawn;
+  drawn.bufferWidth = static_cast<int>(area.right - area.left);
+  drawn.bufferHeight = static_cast<int>(area.bottom - area.top);
+  drawn.sourceX = left - static_cast<int>(area.left);
+  drawn.sourceY = top_ - static_cast<int>(area.top);
+  drawn.sourceWidth = right - left;
+  drawn.sourceHeight = bottom - top_;
+  drawn.width = want.width;
+  drawn.height = want.height;
+  layer->gl->show(layer->surface, layer->viewport, drawn);
+  return RECT{left, top_, right, bottom};
+}
+
 void WaylandLayers::endPaint(GtkWidget* canvas) {
   const std::vector<HWND>& order = painted_[canvas];
   for (auto it = layers_.begin(); it != layers_.end();) {
@@ -541,9 +603,12 @@ std::unique_ptr<WaylandVideo> WaylandVideo::create(GdkDisplay* display) {
     if (globals.viewporter) wp_viewporter_destroy(globals.viewporter);
     return nullptr;
   }
+  layersActive = true;
   return std::make_unique<WaylandLayers>(display, globals);
 }
 
 std::uint64_t waylandFramesPresented() { return presented; }
+
+bool waylandLayersActive() { return layersActive; }
 
 }  // namespace platform::screen

@@ -50,4 +50,8 @@ class WaylandVideo {
 // frames went.
 std::uint64_t waylandFramesPresented();
 
+// True once a WaylandVideo has been made: video windows can show from
+// surfaces beneath the window (and engines may draw into them with OpenGL).
+bool waylandLayersActive();
+
 }  // namespace platform::screen

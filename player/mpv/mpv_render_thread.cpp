@@ -46,12 +46,14 @@ void setAsync(mpv_handle* client, std::uint64_t reply, const char* name, const s
 
 std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND window,
                                                         std::shared_ptr<VideoSurface> surface) {
+  std::unique_ptr<MpvGlRenderer> gl = MpvGlRenderer::create(core, window);
   mpv_render_param params[] = {
       {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  mpv_render_context* context = nullptr;
-  if (checkMpv(mpv_render_context_create(&context, core, params), "mpv_render_context_create") < 0)
+  mpv_render_context* context = gl ? gl->context() : nullptr;
+  if (!context &&
+      checkMpv(mpv_render_context_create(&context, core, params), "mpv_render_context_create") < 0)
     return nullptr;
   // Without a client of its own the thread still draws, with mpv's scalers.
   mpv_handle* client = mpv_create_client(core, "render");
@@ -70,17 +72,20 @@ std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND w
   }
   Scalers smooth{readString(core, "zimg-scaler", "lanczos"),
                  readString(core, "sws-scaler", "bicubic")};
-  return std::unique_ptr<MpvRenderThread>(
-      new MpvRenderThread(context, client, std::move(smooth), window, std::move(surface)));
+  return std::unique_ptr<MpvRenderThread>(new MpvRenderThread(
+      context, client, std::move(smooth), window, std::move(surface), std::move(gl)));
 }
 
 MpvRenderThread::MpvRenderThread(mpv_render_context* context, mpv_handle* client, Scalers smooth,
-                                 HWND window, std::shared_ptr<VideoSurface> surface)
+                                 HWND window, std::shared_ptr<VideoSurface> surface,
+                                 std::unique_ptr<MpvGlRenderer> gl)
     : context_(context),
+      gl_(std::move(gl)),
       client_(client),
       smooth_(std::move(smooth)),
       window_(window),
       surface_(std::move(surface)) {
+  if (gl_) gl_->setRedrawListener([this] { onUpdate(this); });
   // Owns the drawing through the render context into the surface; the
   // destructor wakes and joins it.
   thread_ = startNamedThread("mpv-render", [this] { run(); });
@@ -96,7 +101,11 @@ MpvRenderThread::~MpvRenderThread() {
   wake_.notify_one();
   thread_.join();
   mpv_render_context_set_update_callback(context_, nullptr, nullptr);
-  mpv_render_context_free(context_);
+  if (gl_) {
+    gl_.reset();
+  } else {
+    mpv_render_context_free(context_);
+  }
   if (client_) {
     mpv_set_wakeup_callback(client_, nullptr, nullptr);
     mpv_destroy(client_);
@@ -158,11 +167,15 @@ void MpvRenderThread::run() {
     const bool scalerChanged = events && readEvents();
     if (update && (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME)) {
       renderFrame(hidden);
-    } else if (scalerChanged && drawn_ && !hidden) {
+    } else if ((scalerChanged || (gl_ && gl_->takeRedraw())) && drawn_ && !hidden) {
       renderFrame(hidden);
     }
     if (clear) {
-      surface_->clear();
+      if (gl_) {
+        gl_->clear();
+      } else {
+        surface_->clear();
+      }
       drawn_ = false;
     }
   }
@@ -221,6 +234,11 @@ void MpvRenderThread::chooseScaler(FrameSize render) {
 }
 
 void MpvRenderThread::renderFrame(bool hidden) {
+  if (gl_) {
+    gl_->render(hidden);
+    drawn_ = !hidden;
+    return;
+  }
   RECT area;
   int size[2] = {0, 0};
   if (GetClientRect(window_, &area)) size[0] = area.right, size[1] = area.bottom;

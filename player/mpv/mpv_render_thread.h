@@ -1,4 +1,5 @@
-// Draws mpv's frames with the software render API, on a thread of its own,
+// Draws mpv's frames with the software render API (or, where chosen, with
+// OpenGL straight into the window's Wayland surface: see mpv_gl_renderer.h),
 // into the video surface of the engine's video window at that window's size.
 // mpv applies its own aspect and zoom when it renders to that size. A video
 // that fills that size at a whole multiple of its own is scaled by repeating
@@ -18,6 +19,7 @@
 #include "platform/abi/win_types.h"
 #include "platform/video/video_surface.h"
 #include "player/common/render_size.h"
+#include "player/mpv/mpv_gl_renderer.h"
 
 class MpvRenderThread {
  public:
@@ -44,7 +46,7 @@ class MpvRenderThread {
     std::string sws;
   };
   MpvRenderThread(mpv_render_context* context, mpv_handle* client, Scalers smooth, HWND window,
-                  std::shared_ptr<VideoSurface> surface);
+                  std::shared_ptr<VideoSurface> surface, std::unique_ptr<MpvGlRenderer> gl);
   static void onUpdate(void* self);
   static void onEvents(void* self);
   void run();
@@ -56,6 +58,8 @@ class MpvRenderThread {
   void chooseScaler(FrameSize render);
 
   mpv_render_context* context_;
+  // Set when mpv draws with OpenGL into the window's own surface instead.
+  std::unique_ptr<MpvGlRenderer> gl_;
   // A client handle of the thread's own, for what a render thread may ask of
   // mpv: events polled without waiting, properties set without waiting.
   mpv_handle* client_;
