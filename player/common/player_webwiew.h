@@ -100,6 +100,8 @@ class Player_WebWiew {
   std::int32_t scaleMode = 0;
   // Where the player's events go; its owner sets it right after making it.
   PlayerEventCallback eventCallback = nullptr;
+  // The page's name of the player, playerNameOf its role; an empty name
+  // makes the main player.
   std::u16string playerName;
   bool ready = false;
   bool refocusBrowser = true;
