@@ -55,7 +55,7 @@ void MpvEventLoop::handle(const mpv_event& event) {
       player_.setLive(live_);
       player_.reconnect().playing();
       player_.videoStarted();
-      player_.setStateFromEngine(notify::playing);
+      keepPlayingUnlessPaused();
       player_.emit(player_event::State{PlayerState::playing});
       break;
     default:
@@ -130,7 +130,7 @@ void MpvEventLoop::onCacheBuffering(const mpv_event_property& property) {
   player_.emit(player_event::State{PlayerState::buffering, std::to_string(bufferPercent_)});
   if (bufferPercent_ != 100) return;
   Sleep(200);
-  player_.setStateFromEngine(notify::playing);
+  keepPlayingUnlessPaused();
   player_.emit(player_event::State{PlayerState::playing, "1"});
   // A full cache starts the picture afresh: the next size is reported again.
   // Either side of the size may be known already (the cache can fill between
@@ -155,7 +155,16 @@ void MpvEventLoop::readSizeBack() {
   resolutionChanged_ = true;
 }
 
+// A file that loads, a cache that fills and a first picture size each tell
+// the page "playing", also when the page paused before they came (a pause
+// right after openUrl); the player's own state stays paused then, or getState
+// and isPlaying would say it plays.
+void MpvEventLoop::keepPlayingUnlessPaused() {
+  if (!paused_) player_.setStateFromEngine(notify::playing);
+}
+
 void MpvEventLoop::onPause(int flag) {
+  paused_ = flag != 0;
   const std::u16string_view word = flag ? notify::paused : notify::playing;
   player_.setStateFromEngine(word);
   player_.emit(player_event::State{flag ? PlayerState::paused : PlayerState::playing});
@@ -173,7 +182,7 @@ bool MpvEventLoop::onSize(std::int32_t& size, std::int32_t& other, const char* o
   resolutionChanged_ = value != size || other != otherBefore;
   size = value;
   if (otherBefore != 0) return true;
-  player_.setStateFromEngine(notify::playing);
+  keepPlayingUnlessPaused();
   player_.emit(player_event::State{PlayerState::playing, "2"});
   resolutionChanged_ = false;
   return false;

@@ -32,6 +32,7 @@ class MpvEventLoop {
               const mpv_event_property& property);
   void onFrameRate(const mpv_event_property& property);
   void checkResolution();
+  void keepPlayingUnlessPaused();
 
   MPVPlayer& player_;
   std::int32_t width_ = 0;
@@ -47,4 +48,5 @@ class MpvEventLoop {
   bool live_ = false;
   // From the end of a file to the start of the next: its state is final.
   bool ended_ = false;
+  bool paused_ = false;  // mpv's pause property, as last heard
 };

@@ -116,6 +116,21 @@ TEST_F(MpvEngineTest, PauseAndPlaySendTheirStatesAndCodes) {
   EXPECT_EQ(player->getState(), 2);
 }
 
+// A pause right after opening comes before the file loads, its cache fills
+// and its first size is known: each of those tells the page "playing", and
+// the player itself stays paused.
+TEST_F(MpvEngineTest, APauseRightAfterOpeningStaysPaused) {
+  player = makePlayer(window);
+  player->initialize();
+  ASSERT_TRUE(player->isReady());
+  player->openUrl(testing_support::clipPath().c_str());
+  player->pause();
+  ASSERT_TRUE(recorder().waitUntil([](const auto& all) {
+    return contains(all, "StateChange('plaused',0);") && contains(all, "StateChange('playing', '2');");
+  })) << "the paused clip never told its size";
+  EXPECT_EQ(player->getState(), 1);
+}
+
 TEST_F(MpvEngineTest, BadAddressesEndInStoppedAndNothingFromTheFile) {
   player = makePlayer(window);
   player->initialize();
