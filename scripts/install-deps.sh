@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   libmpv-dev libvlc-dev vlc-plugin-base
-  libgtk-3-dev libwebkit2gtk-4.1-dev libffi-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libffi-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   ffmpeg xvfb xauth imagemagick xdotool python3 openssl ca-certificates

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "player/mpv/mpv_playlist_headers.h"
+
 class MPVPlayer;
 
 class MpvEventLoop {
@@ -35,6 +37,7 @@ class MpvEventLoop {
   void keepPlayingUnlessPaused();
 
   MPVPlayer& player_;
+  MpvPlaylistHeaders playlistHeaders_;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   double fps_ = 0.0;

@@ -130,6 +130,7 @@ void MPVPlayer::startMainPlayerThreads() {
   observe(6, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
   writeFlag("fullscreen", false);
   observe(0, "fullscreen", MPV_FORMAT_FLAG);
+  MpvPlaylistHeaders::listen(mpvHandle);
   running.set();
   // The event thread owns the event loop's view of the file (its size, its
   // buffering, live or not, ended) and writes the state word under the

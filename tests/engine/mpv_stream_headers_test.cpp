@@ -46,5 +46,23 @@ TEST_F(MpvStreamHeadersTest, TheNextAddressOpensWithoutTheHeadersOfThePrevious) 
   EXPECT_TRUE(testing_support::waitUntil([&] { return gate.counts().refused > refusedBefore; }));
 }
 
+// mpv reads a playlist's entries but not their header lines: the entry, a
+// gated stream, plays only when they are read for it.
+class MpvPlaylistHeadersTest : public MpvStreamHeadersTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MpvPlaylistHeadersTest, AnEntryPlaysWithThePlaylistsHeaderLines) {
+  LogCapture log("zelvo-player");
+  open(gate.url(GetParam()));
+  ASSERT_TRUE(recorder().waitFor(kPicture))
+      << gate.counts().served << " served, " << gate.counts().refused << " refused";
+  EXPECT_TRUE(gateLetIn(gate, 8));
+  EXPECT_EQ(gate.counts().refused, 0) << "a request came without the headers";
+  EXPECT_EQ(leakIn(messagesOf(log)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeaderLines, MpvPlaylistHeadersTest,
+                         ::testing::Values("/list-extvlcopt.m3u", "/list-exthttp.m3u"));
+
 }  // namespace
 }  // namespace mpv_test
