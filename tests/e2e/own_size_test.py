@@ -18,7 +18,7 @@ VIOLET = (128, 0, 255)
 KEPT = 0.9  # the share of the source's contrast neighbouring rows must keep
 
 
-def make_stripes(folder, width, height):
+def make_stripes(folder, width, height, seconds=60):
     """A lossless progressive H.264 clip of one-pixel stripes, white on even rows, and the source's rows
     as its decoder gives them (one grey level a row)."""
     frame, path = (os.path.join(folder, f"stripes-{width}x{height}.{kind}") for kind in ("png", "mp4"))
@@ -26,7 +26,7 @@ def make_stripes(folder, width, height):
                     f"nullsrc=s={width}x{height},geq=lum='if(mod(Y,2),0,255)':cb=128:cr=128,format=gray",
                     "-frames:v", "1", frame], check=True)
     # A minute, so that the picture is still there however long the machine takes to show it.
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-loop", "1", "-framerate", "5", "-i", frame, "-t", "60",
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-loop", "1", "-framerate", "5", "-i", frame, "-t", str(seconds),
                     "-vf", "format=yuv420p", "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p",
                     "-x264-params", "interlaced=0", path], check=True)
     grey = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo",
