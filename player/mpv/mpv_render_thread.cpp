@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "platform/window/window_tree.h"
@@ -19,10 +20,26 @@ enum : std::uint64_t {
   kDisplayHeight,
   kZoom,
   kZimgChosen,
-  kSwsChosen
+  kSwsChosen,
+  kHwdecCurrent
 };
 // The scaler that repeats pixels, by the name both of mpv's scalers give it.
 constexpr char kRepeat[] = "point";
+
+// The software render API gives a hardware decoder no GL to hand its frames
+// to: only a decoder that copies them back into memory can serve it, which
+// hwdec=auto does not ask for by itself. Where no decoder device exists mpv
+// decodes in software, as with auto.
+void askCopyBackDecoding(mpv_handle* core) {
+  char* asked = mpv_get_property_string(core, "hwdec");
+  if (!asked) return;
+  const bool automatic = std::string_view(asked) == "auto" || std::string_view(asked) == "auto-safe";
+  mpv_free(asked);
+  if (!automatic) return;
+  if (checkMpv(mpv_set_property_string(core, "hwdec", "auto-copy"), "mpv_set_property_string",
+               "hwdec") >= 0)
+    g_message("mpv draws into memory: hardware decoding asked with copy-back (hwdec=auto-copy)");
+}
 
 std::string readString(mpv_handle* core, const char* name, const char* fallback) {
   char* value = mpv_get_property_string(core, name);
@@ -55,6 +72,7 @@ std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND w
   if (!context &&
       checkMpv(mpv_render_context_create(&context, core, params), "mpv_render_context_create") < 0)
     return nullptr;
+  if (!gl) askCopyBackDecoding(core);
   // Without a client of its own the thread still draws, with mpv's scalers.
   mpv_handle* client = mpv_create_client(core, "render");
   if (!client) {
@@ -69,6 +87,8 @@ std::unique_ptr<MpvRenderThread> MpvRenderThread::start(mpv_handle* core, HWND w
                name);
     checkMpv(mpv_observe_property(client, kZoom, "video-zoom", MPV_FORMAT_DOUBLE),
              "mpv_observe_property", "video-zoom");
+    checkMpv(mpv_observe_property(client, kHwdecCurrent, "hwdec-current", MPV_FORMAT_STRING),
+             "mpv_observe_property", "hwdec-current");
   }
   Scalers smooth{readString(core, "zimg-scaler", "lanczos"),
                  readString(core, "sws-scaler", "bicubic")};
@@ -193,7 +213,9 @@ bool MpvRenderThread::readEvents() {
     } else if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
       const auto* change = static_cast<const mpv_event_property*>(event->data);
       const bool known = change->format != MPV_FORMAT_NONE && change->data;
-      if (event->reply_userdata == kZoom) {
+      if (event->reply_userdata == kHwdecCurrent) {
+        if (known) logDecoder(*static_cast<const char* const*>(change->data));
+      } else if (event->reply_userdata == kZoom) {
         zoom_ = known ? *static_cast<const double*>(change->data) : 0;
       } else {
         const auto side =
@@ -215,6 +237,12 @@ bool MpvRenderThread::readEvents() {
       }
     }
   }
+}
+
+void MpvRenderThread::logDecoder(const char* current) {
+  if (decoder_ == current) return;
+  decoder_ = current;
+  g_message("mpv decodes with hwdec-current=%s", current);
 }
 
 void MpvRenderThread::chooseScaler(FrameSize render) {

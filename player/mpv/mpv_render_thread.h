@@ -56,6 +56,8 @@ class MpvRenderThread {
   // the scaler chosen for the latest frame is now in place.
   bool readEvents();
   void chooseScaler(FrameSize render);
+  // Render thread only: says which decoder mpv chose, once per change.
+  void logDecoder(const char* current);
 
   mpv_render_context* context_;
   // Set when mpv draws with OpenGL into the window's own surface instead.
@@ -69,6 +71,7 @@ class MpvRenderThread {
   FrameSize video_;
   double zoom_ = 0;
   bool repeating_ = false;  // the scaler asked for repeats pixels
+  std::string decoder_;     // hwdec-current as last logged
   bool drawn_ = false;      // a frame of the current video is on the surface
   HWND window_;
   std::shared_ptr<VideoSurface> surface_;
