@@ -34,8 +34,8 @@ VideoOutputChoice chooseVideoOutput(const char* forced, const std::function<EglP
     return choice;
   }
   if (!force.empty() && force != "gl") {
-    choice.warning = "ZELVO_VIDEO_OUTPUT=" + std::string(forced) +
-                     " is neither gl nor software; it is ignored";
+    choice.warning =
+        "ZELVO_VIDEO_OUTPUT=" + std::string(forced) + " is neither gl nor software; it is ignored";
   }
   const EglProbe egl = probe();
   if (!egl.ok) {

@@ -30,9 +30,18 @@ std::string eglFailure(const char* call) {
 // without one the fourth byte of each pixel is left undefined, and Weston's
 // pixman renderer reads it as alpha all the same (the picture vanished).
 EGLConfig chooseConfig(EGLDisplay display) {
-  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RED_SIZE,        8,
-                           EGL_GREEN_SIZE,   8,              EGL_BLUE_SIZE,       8,
-                           EGL_ALPHA_SIZE,   8,              EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+  const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                           EGL_WINDOW_BIT,
+                           EGL_RED_SIZE,
+                           8,
+                           EGL_GREEN_SIZE,
+                           8,
+                           EGL_BLUE_SIZE,
+                           8,
+                           EGL_ALPHA_SIZE,
+                           8,
+                           EGL_RENDERABLE_TYPE,
+                           EGL_OPENGL_BIT,
                            EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
@@ -114,7 +123,8 @@ std::unique_ptr<WaylandEgl> WaylandEgl::open(EglProbe& probe) {
 WaylandEgl::~WaylandEgl() {
   if (!context_) return;
   release();
-  if (!eglDestroyContext(display_, context_)) g_warning("%s", eglFailure("eglDestroyContext").c_str());
+  if (!eglDestroyContext(display_, context_))
+    g_warning("%s", eglFailure("eglDestroyContext").c_str());
 }
 
 void* WaylandEgl::procAddress(const char* name) const {
@@ -160,10 +170,10 @@ bool EglVideoTarget::drawFrame(WaylandEgl& egl, const std::function<bool(int, in
   if (!window_) {
     window_ = wl_egl_window_create(surface_, p.bufferWidth, p.bufferHeight);
     display_ = egl.display_;
-    eglSurface_ = window_ ? eglCreateWindowSurface(display_, egl.config_,
-                                                   reinterpret_cast<EGLNativeWindowType>(window_),
-                                                   nullptr)
-                          : EGL_NO_SURFACE;
+    eglSurface_ =
+        window_ ? eglCreateWindowSurface(display_, egl.config_,
+                                         reinterpret_cast<EGLNativeWindowType>(window_), nullptr)
+                : EGL_NO_SURFACE;
     if (eglSurface_ == EGL_NO_SURFACE) {
       eglSurface_ = nullptr;
       g_warning("the video's EGL window could not be made: %s",

@@ -33,7 +33,8 @@ constexpr char kRepeat[] = "point";
 void askCopyBackDecoding(mpv_handle* core) {
   char* asked = mpv_get_property_string(core, "hwdec");
   if (!asked) return;
-  const bool automatic = std::string_view(asked) == "auto" || std::string_view(asked) == "auto-safe";
+  const bool automatic =
+      std::string_view(asked) == "auto" || std::string_view(asked) == "auto-safe";
   mpv_free(asked);
   if (!automatic) return;
   if (checkMpv(mpv_set_property_string(core, "hwdec", "auto-copy"), "mpv_set_property_string",

@@ -55,12 +55,13 @@ TEST(VideoOutputChoiceTest, FollowsRendererAndForcing) {
 }
 
 TEST(VideoOutputChoiceTest, KnowsSoftwareRenderers) {
-  for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa swrast",
-                           "Software Rasterizer"}) {
+  for (const char* name :
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa swrast", "Software Rasterizer"}) {
     EXPECT_TRUE(platform::screen::isSoftwareRenderer(name)) << name;
   }
-  for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1650/PCIe/SSE2",
-                           "AMD Radeon Graphics (renoir, LLVM 15.0.6)"}) {
+  for (const char* name :
+       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1650/PCIe/SSE2",
+        "AMD Radeon Graphics (renoir, LLVM 15.0.6)"}) {
     EXPECT_FALSE(platform::screen::isSoftwareRenderer(name)) << name;
   }
 }
