@@ -12,13 +12,6 @@
 void MpvEventLoop::run() {
   while (player_.running.isSet()) {
     const mpv_event* event = mpv_wait_event(player_.mpvHandle, -1);
-    // mpv waits for the hook whether a callback is set or not.
-    if (event && event->event_id == MPV_EVENT_HOOK) {
-      playlistHeaders_.onLoad(player_.mpvHandle);
-      const auto* hook = static_cast<const mpv_event_hook*>(event->data);
-      checkMpv(mpv_hook_continue(player_.mpvHandle, hook->id), "mpv_hook_continue");
-      continue;
-    }
     if (!event || event->event_id == MPV_EVENT_NONE || !player_.eventCallback) continue;
     handle(*event);
     // After shutdown mpv answers every wait with shutdown again at once;

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "player/mpv/mpv_playlist_headers.h"
-
 class MPVPlayer;
 
 class MpvEventLoop {
@@ -37,7 +35,6 @@ class MpvEventLoop {
   void keepPlayingUnlessPaused();
 
   MPVPlayer& player_;
-  MpvPlaylistHeaders playlistHeaders_;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   double fps_ = 0.0;

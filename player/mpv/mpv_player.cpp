@@ -13,6 +13,7 @@
 #include "player/mpv/mpv_bitrate_reporter.h"
 #include "player/mpv/mpv_event_loop.h"
 #include "player/mpv/mpv_failure_log.h"
+#include "player/mpv/mpv_playlist_headers.h"
 #include "player/mpv/mpv_render_thread.h"
 #include "player/mpv/mpv_stall_watch.h"
 #include "player/mpv/mpv_statistics.h"
@@ -67,6 +68,7 @@ void MPVPlayer::shutDown() {
   if (bitrateThread_.joinable()) bitrateThread_.join();
   pictureEvents_.reset();
   failureLog_.reset();
+  playlistHeaders_.reset();
   render_.reset();
   if (mpvHandle) mpv_terminate_destroy(mpvHandle);
   mpvHandle = nullptr;
@@ -93,6 +95,7 @@ void MPVPlayer::initialize() {
       MpvRenderThread::start(mpvHandle, engineWindow_, platform::videoSurfaceOf(engineWindow_));
   if (!render_) throw MpvSetupError("Failed to set window handle");
   failureLog_ = MpvFailureLog::start(mpvHandle);
+  playlistHeaders_ = MpvPlaylistHeaders::start(mpvHandle);
   if (role() == PlayerRole::main) {
     pictureEvents_ = MpvPictureEvents::start(mpvHandle, *render_);
     startMainPlayerThreads();
@@ -130,7 +133,6 @@ void MPVPlayer::startMainPlayerThreads() {
   observe(6, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
   writeFlag("fullscreen", false);
   observe(0, "fullscreen", MPV_FORMAT_FLAG);
-  MpvPlaylistHeaders::listen(mpvHandle);
   running.set();
   // The event thread owns the event loop's view of the file (its size, its
   // buffering, live or not, ended) and writes the state word under the

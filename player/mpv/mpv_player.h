@@ -23,6 +23,7 @@
 #include "player/common/stream_reconnect.h"
 
 class MpvFailureLog;
+class MpvPlaylistHeaders;
 class MpvRenderThread;
 class MpvStallWatch;
 
@@ -144,6 +145,7 @@ class MPVPlayer : public Player_WebWiew {
   std::unique_ptr<MpvPictureEvents> pictureEvents_;
   std::unique_ptr<MpvStallWatch> stallWatch_;
   std::unique_ptr<MpvFailureLog> failureLog_;
+  std::unique_ptr<MpvPlaylistHeaders> playlistHeaders_;
   std::thread eventThread_;
   std::thread bitrateThread_;
   MpvWindowFits windowFits_;

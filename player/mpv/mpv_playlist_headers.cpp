@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "player/common/m3u_entry_headers.h"
+#include "player/common/named_thread.h"
 #include "player/mpv/mpv_check.h"
 
 namespace {
@@ -43,7 +44,7 @@ void addPlaylistHeaders(mpv_handle* core, SoupMessageHeaders* headers) {
 }
 
 // The playlist's text; empty when it cannot be read (logged without the query).
-std::string fetchText(mpv_handle* core, const std::string& address) {
+std::string fetchText(mpv_handle* core, const std::string& address, GCancellable* cancel) {
   std::unique_ptr<SoupSession, decltype(&g_object_unref)> session(
       soup_session_new_with_options("timeout", kFetchTimeout, nullptr), g_object_unref);
   SoupMessage* raw = soup_message_new("GET", address.c_str());
@@ -51,7 +52,7 @@ std::string fetchText(mpv_handle* core, const std::string& address) {
   std::unique_ptr<SoupMessage, decltype(&g_object_unref)> message(raw, g_object_unref);
   addPlaylistHeaders(core, soup_message_get_request_headers(message.get()));
   GError* error = nullptr;
-  GBytes* body = soup_session_send_and_read(session.get(), message.get(), nullptr, &error);
+  GBytes* body = soup_session_send_and_read(session.get(), message.get(), cancel, &error);
   const guint status = soup_message_get_status(message.get());
   if (!body || status != SOUP_STATUS_OK) {
     g_message("playlist not read for its entries' headers (%s): %s",
@@ -89,24 +90,61 @@ bool hasScheme(const std::string& address, const char* scheme) {
 
 }  // namespace
 
-void MpvPlaylistHeaders::listen(mpv_handle* core) {
-  checkMpv(mpv_hook_add(core, kHookId, "on_load", 0), "mpv_hook_add", "on_load");
+std::unique_ptr<MpvPlaylistHeaders> MpvPlaylistHeaders::start(mpv_handle* core) {
+  mpv_handle* client = mpv_create_client(core, "playlist-headers");
+  if (!client) {
+    checkMpv(MPV_ERROR_NOMEM, "mpv_create_client", "playlist-headers");
+    return nullptr;
+  }
+  if (checkMpv(mpv_hook_add(client, 0, "on_load", 0), "mpv_hook_add", "on_load") < 0) {
+    mpv_destroy(client);
+    return nullptr;
+  }
+  return std::unique_ptr<MpvPlaylistHeaders>(new MpvPlaylistHeaders(client));
 }
 
-void MpvPlaylistHeaders::onLoad(mpv_handle* core) {
-  const std::string address = stringProperty(core, "stream-open-filename");
+MpvPlaylistHeaders::MpvPlaylistHeaders(mpv_handle* client)
+    : client_(client), cancel_(g_cancellable_new()) {
+  // Owns the client handle and the entries of the last playlist; answers
+  // each load's hook. The destructor wakes and joins it.
+  thread_ = startNamedThread("mpv-playlists", [this] { run(); });
+}
+
+MpvPlaylistHeaders::~MpvPlaylistHeaders() {
+  stopping_ = true;
+  g_cancellable_cancel(cancel_);
+  mpv_wakeup(client_);
+  thread_.join();
+  mpv_destroy(client_);
+  g_object_unref(cancel_);
+}
+
+void MpvPlaylistHeaders::run() {
+  while (!stopping_) {
+    const mpv_event* event = mpv_wait_event(client_, -1);
+    if (!event) continue;
+    if (event->event_id == MPV_EVENT_SHUTDOWN) return;
+    if (event->event_id != MPV_EVENT_HOOK) continue;
+    onLoad();
+    const auto* hook = static_cast<const mpv_event_hook*>(event->data);
+    checkMpv(mpv_hook_continue(client_, hook->id), "mpv_hook_continue");
+  }
+}
+
+void MpvPlaylistHeaders::onLoad() {
+  const std::string address = stringProperty(client_, "stream-open-filename");
   if (const auto entry = entries_.find(address); entry != entries_.end()) {
-    applyHeaders(core, entry->second);
+    applyHeaders(entry->second);
     return;
   }
-  if (isM3uPlaylistAddress(address)) readPlaylist(core, address);
+  if (isM3uPlaylistAddress(address)) readPlaylist(address);
 }
 
-void MpvPlaylistHeaders::readPlaylist(mpv_handle* core, const std::string& address) {
+void MpvPlaylistHeaders::readPlaylist(const std::string& address) {
   entries_.clear();
   std::string text;
   if (hasScheme(address, "http") || hasScheme(address, "https")) {
-    text = fetchText(core, address);
+    text = fetchText(client_, address, cancel_);
   } else if (hasScheme(address, "file")) {
     text = readLocal(address);
   }
@@ -118,7 +156,8 @@ void MpvPlaylistHeaders::readPlaylist(mpv_handle* core, const std::string& addre
 }
 
 // Options of that file alone: mpv restores them when it ends.
-void MpvPlaylistHeaders::applyHeaders(mpv_handle* core, const std::vector<StreamHeader>& headers) {
+void MpvPlaylistHeaders::applyHeaders(const std::vector<StreamHeader>& headers) {
+  mpv_handle* core = client_;
   std::vector<std::string> others;
   for (const StreamHeader& header : headers) {
     if (header.name == "User-Agent") {

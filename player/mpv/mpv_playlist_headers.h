@@ -7,8 +7,12 @@
 
 #include <mpv/client.h>
 
-#include <cstdint>
+#include <gio/gio.h>
+
+#include <atomic>
 #include <map>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -16,17 +20,28 @@
 
 class MpvPlaylistHeaders {
  public:
-  // mpv waits at the load of every file until the event loop hands the hook on here.
-  static constexpr std::uint64_t kHookId = 0x5a4c;
-  static void listen(mpv_handle* core);
-
-  // On the event thread, while mpv waits; mpv goes on when this returns.
-  void onLoad(mpv_handle* core);
+  // A client handle of its own on the player's core, with its own thread:
+  // mpv waits at the load of every file until that thread answers, so the
+  // event thread being held up holds up no load. Null when mpv gives no
+  // client handle.
+  static std::unique_ptr<MpvPlaylistHeaders> start(mpv_handle* core);
+  // Cancels a read under way, wakes and joins the thread and lets the client
+  // handle go; must run before the core is destroyed.
+  ~MpvPlaylistHeaders();
+  MpvPlaylistHeaders(const MpvPlaylistHeaders&) = delete;
+  MpvPlaylistHeaders& operator=(const MpvPlaylistHeaders&) = delete;
 
  private:
-  void readPlaylist(mpv_handle* core, const std::string& address);
-  static void applyHeaders(mpv_handle* core, const std::vector<StreamHeader>& headers);
+  explicit MpvPlaylistHeaders(mpv_handle* client);
+  void run();
+  void onLoad();
+  void readPlaylist(const std::string& address);
+  void applyHeaders(const std::vector<StreamHeader>& headers);
 
-  // Entries of the last playlist read, by their resolved address.
+  mpv_handle* client_;
+  GCancellable* cancel_;
+  std::atomic<bool> stopping_{false};
+  // Entries of the last playlist read, by their resolved address; the thread's own.
   std::map<std::string, std::vector<StreamHeader>> entries_;
+  std::thread thread_;
 };

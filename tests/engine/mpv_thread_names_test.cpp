@@ -12,7 +12,8 @@ namespace mpv_test {
 namespace {
 
 const std::set<std::string> kOwnThreads = {"mpv-events",   "mpv-bitrate", "mpv-render",
-                                           "mpv-pictures", "mpv-stall",   "mpv-failures"};
+                                           "mpv-pictures", "mpv-stall",   "mpv-failures",
+                                           "mpv-playlists"};
 
 // The names of the process's threads that are the player's own.
 std::multiset<std::string> ownThreadsRunning() {
