@@ -113,3 +113,21 @@ std::string resolveEntry(const std::string& playlist, const std::string& locatio
   g_free(resolved);
   return text;
 }
+
+std::string m3uWithResolvedEntries(const std::string& playlist, std::string_view text) {
+  std::string result = "#EXTM3U\n";
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (line.empty() || startsWith(line, "#EXTM3U")) continue;
+    if (line.front() == '#') {
+      result.append(line).append("\n");
+    } else if (std::string entry = resolveEntry(playlist, std::string(line)); !entry.empty()) {
+      result.append(entry).append("\n");
+    }
+  }
+  return result;
+}

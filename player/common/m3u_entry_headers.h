@@ -27,3 +27,8 @@ bool isM3uPlaylistAddress(std::string_view location);
 
 // location resolved against the playlist's own address; empty when it cannot be.
 std::string resolveEntry(const std::string& playlist, const std::string& location);
+
+// The playlist's text with every entry resolved against its address (an entry
+// that cannot be resolved is left out) and an "#EXTM3U" first line, so that
+// the engine can play the text as it was read, without fetching it again.
+std::string m3uWithResolvedEntries(const std::string& playlist, std::string_view text);

@@ -153,6 +153,13 @@ void MpvPlaylistHeaders::readPlaylist(const std::string& address) {
     if (!resolved.empty()) entries_[std::move(resolved)] = std::move(entry.headers);
   }
   if (!entries_.empty()) g_debug("playlist gives %zu entries headers", entries_.size());
+  // mpv plays the text read here instead of asking the server a second time
+  // (an address with a token may be good for one request only).
+  if (!text.empty() && !hasScheme(address, "file")) {
+    const std::string memory = "memory://" + m3uWithResolvedEntries(address, text);
+    checkMpv(mpv_set_property_string(client_, "stream-open-filename", memory.c_str()),
+             "mpv_set_property_string", "stream-open-filename");
+  }
 }
 
 // Options of that file alone: mpv restores them when it ends.

@@ -54,4 +54,21 @@ TEST(M3uEntryHeaders, PlaylistsOfChannelsAreToldByTheirPath) {
   EXPECT_EQ(resolveEntry("http://a/b/list.m3u", "http://x/2.ts"), "http://x/2.ts");
 }
 
+TEST(M3uEntryHeaders, TheTextReadIsKeptWithItsEntriesResolved) {
+  struct Case {
+    const char* text;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"#EXTM3U\r\n#EXTINF:-1,A\r\n#EXTVLCOPT:http-user-agent=UA\r\nc/1.ts\r\n\r\n"
+       "http://x/2.ts\r\n",
+       "#EXTM3U\n#EXTINF:-1,A\n#EXTVLCOPT:http-user-agent=UA\nhttp://a/b/c/1.ts\nhttp://x/2.ts\n"},
+      // No first line of its own: it gets one, as the engine tells the format by it.
+      {"/root.ts", "#EXTM3U\nhttp://a/root.ts\n"},
+      {"", "#EXTM3U\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m3uWithResolvedEntries("http://a/b/list.m3u", c.text), c.kept) << c.text;
+}
+
 }  // namespace
