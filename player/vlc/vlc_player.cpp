@@ -1,5 +1,7 @@
 #include "player/vlc/vlc_player.h"
 
+#include <glib.h>
+
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -76,6 +78,11 @@ void VlcPlayer::showError(const char* text) {
 
 void VlcPlayer::createInstance() {
   const std::vector<std::string> arguments = buildArguments();
+  // With this player's memory output libvlc's VA-API decoder copies its
+  // frames back; where no decoder device exists it decodes in software.
+  g_message("VLC%s: hardware decoding %s", role() == PlayerRole::main ? "" : " picture-in-picture",
+            settings.hardwareDecoding ? "asked (any decoder libvlc finds, frames copied back)"
+                                      : "off (the page's choice)");
   std::vector<const char*> argv;
   argv.reserve(arguments.size());
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
