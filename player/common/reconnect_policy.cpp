@@ -43,12 +43,8 @@ bool mpvStreamIsLive(bool seekable, std::optional<std::int64_t> fileSize,
   return playlistDriven || !fileSize || *fileSize <= 0;
 }
 
-bool vlcStreamReachedItsEnd(const VlcEndFacts& facts, std::int64_t slackMs) {
+bool vlcStreamReachedItsEnd(const VlcEndFacts& facts) {
   constexpr float kNearTheEnd = 0.9f;
-  if (facts.position >= kNearTheEnd) return true;
-  if (facts.lengthMs <= 0 || !facts.lengthAtStart) return false;
-  const auto positionMs = static_cast<std::int64_t>(static_cast<double>(facts.position) *
-                                                    static_cast<double>(facts.lengthMs));
-  return facts.timeMs >= facts.lengthMs - slackMs && facts.timeMs <= facts.lengthMs + slackMs &&
-         std::llabs(positionMs - facts.timeMs) <= slackMs;
+  if (facts.lengthAtStart && facts.lengthMs > 0) return true;
+  return facts.position >= kNearTheEnd;
 }

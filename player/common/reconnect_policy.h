@@ -62,10 +62,10 @@ struct VlcEndFacts {
 };
 
 // Whether the stream libvlc ended had come to its own end, rather than a live
-// stream lost. A stream of a known size reaches a position near 1. A VOD HLS
-// ends short of that (what libvlc still held is dropped, up to its caching):
-// it counts when it ended within slackMs of its length and its time still
-// matches its position. libvlc knows a VOD playlist's length as it opens it;
-// a live playlist's window gets a length only from its first segments, and
-// as the window moves on, the time leaves the position behind.
-bool vlcStreamReachedItsEnd(const VlcEndFacts& facts, std::int64_t slackMs);
+// stream lost: only what is live is opened again. libvlc knows the length of
+// a VOD playlist (one with its end) or a file of known size as it opens it;
+// such a stream has ended wherever its time stood (libvlc's time stops at a
+// discontinuity, and what it still held is dropped). A live playlist's
+// window gets a length only from its first segments. A stream of unknown
+// size ends when it reached a position near 1.
+bool vlcStreamReachedItsEnd(const VlcEndFacts& facts);

@@ -160,9 +160,7 @@ std::u16string VlcPlayer::wordAfterEnd(bool error, const std::u16string& word,
 }
 
 bool VlcPlayer::reachedItsEnd() const {
-  // What libvlc held when the input ended is dropped, up to its network cache.
-  const std::int64_t slackMs = std::max<std::int64_t>(2000, settings.cacheMs + 1000);
-  return vlcStreamReachedItsEnd({length_, lastTime_, lastPosition_, lengthAtStart_}, slackMs);
+  return vlcStreamReachedItsEnd({length_, lastTime_, lastPosition_, lengthAtStart_});
 }
 
 // The deadline is claimed with one compare-and-swap before the report is

@@ -107,7 +107,6 @@ TEST(LiveStream, MpvTellsLiveFromWhatItLoaded) {
 }
 
 TEST(LiveStream, LibvlcEndAtTheStreamsEndOrALoss) {
-  constexpr std::int64_t kSlack = 2000;
   const struct {
     const char* stream;
     VlcEndFacts end;
@@ -119,10 +118,12 @@ TEST(LiveStream, LibvlcEndAtTheStreamsEndOrALoss) {
       {"live HLS lost after a while", {4000, 7280, 0.570f, false}, false},
       {"live HLS lost soon", {4000, 3100, 0.770f, false}, false},
       {"endless transport stream", {0, 0, 0.0f, false}, false},
-      {"VOD HLS lost half way", {60000, 30000, 0.5f, true}, false},
+      // Only what is live is opened again; libvlc's time stops at a discontinuity.
+      {"VOD HLS lost half way", {60000, 30000, 0.5f, true}, true},
+      {"VOD HLS with a discontinuity", {6000, 2560, 0.427f, true}, true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(vlcStreamReachedItsEnd(c.end, kSlack), c.reachedItsEnd) << c.stream;
+    EXPECT_EQ(vlcStreamReachedItsEnd(c.end), c.reachedItsEnd) << c.stream;
 }
 
 }  // namespace
