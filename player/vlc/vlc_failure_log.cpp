@@ -56,8 +56,8 @@ std::optional<std::string> vlcHardwareDecoderNamed(std::string_view line) {
   if (line.size() <= kHardwareStart.size() + kHardwareEnd.size() ||
       line.rfind(kHardwareStart, 0) != 0 || !line.ends_with(kHardwareEnd))
     return std::nullopt;
-  return std::string(
-      line.substr(kHardwareStart.size(), line.size() - kHardwareStart.size() - kHardwareEnd.size()));
+  return std::string(line.substr(kHardwareStart.size(),
+                                 line.size() - kHardwareStart.size() - kHardwareEnd.size()));
 }
 
 void attachVlcFailureLog(libvlc_instance_t* instance) {

@@ -59,7 +59,9 @@ const EndingStream kEndingStreams[] = {
     {"vod_hls", "vod/index.m3u8", {"/vod/seg00.ts", "/vod/seg02.ts"}},
     {"m3u_playlist", "list.m3u", {"/list.m3u", "/short.ts"}},
     // A change of size on the way (as an ABR switch or a new programme gives).
-    {"vod_hls_with_a_discontinuity", "switch/index.m3u8", {"/switch_small/seg00.ts", "/switch_large/seg02.ts"}},
+    {"vod_hls_with_a_discontinuity",
+     "switch/index.m3u8",
+     {"/switch_small/seg00.ts", "/switch_large/seg02.ts"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, VlcStreamEndTest, ::testing::ValuesIn(kEndingStreams),

@@ -14,7 +14,8 @@ TEST(VlcHardwareDecoder, NamedOnlyByTheNoticeThatChoosesIt) {
       {"Using VA-API video decoder for hardware decoding.", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& [line, decoder] : cases) EXPECT_EQ(vlcHardwareDecoderNamed(line), decoder) << line;
+  for (const auto& [line, decoder] : cases)
+    EXPECT_EQ(vlcHardwareDecoderNamed(line), decoder) << line;
 }
 
 }  // namespace
