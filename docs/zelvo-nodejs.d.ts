@@ -964,7 +964,7 @@ interface ZelvoNotifications {
    * `stopped`; `('buffering', '<percent>')` while it buffers, repeated with `''` for other events
    * during buffering. The end of a stream and errors send nothing: watch `isPlaying`.
    * - mpv's main player and both VLC players, when a live stream that played is lost (its server went
-   * away): the player opens the same address again after pauses of 1, 2, 4 … 30 s, for up to three
+   * away): the player opens the same address again after pauses of 1, 2, then 4 s, for up to three
    * minutes, and reports `('buffering', '0')` at once, then the attempts' own buffering; the states of
    * a start when the stream is back; `stopped` once it gives up. `stop` or another address ends the
    * attempts at once.

@@ -11,7 +11,9 @@
 
 struct ReconnectSchedule {
   std::chrono::milliseconds first{1000};
-  std::chrono::milliseconds longest{30000};
+  // A few seconds: a viewer waits at most this long after the server is back
+  // (with 30 s, a minute's outage left the picture away for half a minute more).
+  std::chrono::milliseconds longest{4000};
   // Attempts start no later than this after the loss.
   std::chrono::milliseconds giveUpAfter{180000};
 };

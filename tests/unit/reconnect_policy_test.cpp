@@ -23,15 +23,21 @@ std::vector<long long> pausesUntilGivingUp(ReconnectPolicy& policy, Clock::time_
 }
 
 TEST(ReconnectPolicy, PausesDoubleUpToTheLongestThenItGivesUpAfterAFewMinutes) {
+  // 1 and 2 s, then 4 s pauses.
+  const auto pauses = [](int longest) {
+    std::vector<long long> all{1000, 2000};
+    all.insert(all.end(), longest, 4000);
+    return all;
+  };
   const struct {
     const char* what;
     std::chrono::milliseconds attempt;
     std::vector<long long> pauses;
   } cases[] = {
-      // 1+2+4+8+16 = 31 s, then 30 s pauses; the attempt that would start after 180 s is not made.
-      {"attempts fail at once", 0ms, {1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000}},
-      // Time spent in each attempt counts against the few minutes.
-      {"attempts take 5 s each", 5000ms, {1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}},
+      // Attempts start at 1, 3, 7, 11 ... 179 s; the one that would start after 180 s is not made.
+      {"attempts fail at once", 0ms, pauses(44)},
+      // Time spent in each attempt counts against the few minutes: 1, 8, 17, 26 ... 179 s.
+      {"attempts take 5 s each", 5000ms, pauses(19)},
   };
   for (const auto& c : cases) {
     ReconnectPolicy policy;
