@@ -486,11 +486,21 @@ class Soak:
                 self.quiet_spent += step
             self.watch()
 
-    def moving_after(self, end, pip=False, limit=RECOVERY_LIMIT, channel=None):
-        """Seconds from end to moving pictures (of the channel given, told by its colour band), or None."""
+    def heard_since(self, start, word):
+        """When the page first heard word about the main player after start, or None."""
+        heard = (self.last_status or {}).get("heard") or []
+        times = [e["t"] / 1000.0 for e in heard if e["state"] == word and e["t"] / 1000.0 > start]
+        return min(times) if times else None
+
+    def moving_after(self, end, pip=False, limit=RECOVERY_LIMIT, channel=None, new_player=False):
+        """Seconds from end to moving pictures (of the channel given, told by its colour band; with new_player,
+        only pictures after the page heard "playing": the old engine's last pictures look the same), or None."""
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
             start = end if channel is None else self.screen.band_since(end, channel)
+            if start is not None and new_player:
+                playing = self.heard_since(end, "playing")
+                start = None if playing is None else max(start, playing)
             moving = None if start is None else self.screen.moving_since(start, pip)
             if moving is not None:
                 return moving - end
@@ -571,7 +581,7 @@ class Soak:
         self.current_fault = name
         engine, began = ENGINES[self.engine], now()
         ended, facts = getattr(self, name)()
-        recovery = self.moving_after(ended, channel=CHANNELS[self.channel])
+        recovery = self.moving_after(ended, channel=CHANNELS[self.channel], new_player=name == "engine_switch")
         band = self.screen.band
         entry = dict(fault=name, engine=engine, began=round(began, 1), **facts,
                      recovery_s=None if recovery is None else round(recovery, 2), band=band,
@@ -676,6 +686,12 @@ class ProgramEnded(Exception):
         self.code = code
 
 
+def kind_figures(recoveries):
+    back = [r for r in recoveries if r is not None]
+    return {"count": len(recoveries), "median": round(statistics.median(back), 2) if back else None,
+            "worst": max(back) if back else None, "not_recovered": len(recoveries) - len(back)}
+
+
 def summarise(results, compress, equivalent, real):
     faults = results["faults"]
     recoveries = [f["recovery_s"] for f in faults if f["recovery_s"] is not None]
@@ -694,9 +710,7 @@ def summarise(results, compress, equivalent, real):
         "recovery_median_s": round(statistics.median(recoveries), 2) if recoveries else None,
         "recovery_worst_s": max(recoveries) if recoveries else None,
         "over_5s": sum(1 for r in recoveries if r > 5),
-        "by_kind": {k: {"count": len(v), "median": statistics.median([r for r in v if r is not None] or [0]),
-                        "worst": max([r for r in v if r is not None] or [0]),
-                        "not_recovered": sum(1 for r in v if r is None)} for k, v in sorted(by_kind.items())},
+        "by_kind": {k: kind_figures(v) for k, v in sorted(by_kind.items())},
         "frozen": results["frozen"], "wrong_channel": results["wrong_channel"],
         # The share of pictures that changed, minute by minute: about 1 for smooth video.
         "motion_by_engine": {e: {"minutes": len(v), "median": statistics.median(v),
