@@ -7,52 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/page_scripts.h"
-#include "app/shell_state.h"
 #include "platform/abi/text_conversion.h"
-#include "platform/window/window_tree.h"
-#include "tests/support/data_home.h"
+#include "posted_work_fixture.h"
 
 namespace {
 
-class RecordingBrowser : public BrowserView {
- public:
-  void executeScript(const std::u16string& script) override { scripts.push_back(script); }
-  void setBounds(const RECT&) override {}
-  void moveFocusProgrammatic() override {}
-  std::vector<std::u16string> scripts;
-};
-
-class PlayerEventsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    WNDCLASSEXA wc{};
-    wc.lpfnWndProc = WndProc;
-    wc.lpszClassName = "PlayerEventsTest";
-    RegisterClassExA(&wc);
-    shell().mainWindow = CreateWindowExA(0, "PlayerEventsTest", "", WS_POPUP, 0, 0, 100, 100,
-                                         nullptr, nullptr, nullptr, nullptr);
-    shell().browser = &browser;
-  }
-  void TearDown() override {
-    shell().browser = nullptr;
-    // The main window procedure ends the loop when its window goes: take that
-    // quit here, or the next test's loop would end before it began.
-    DestroyWindow(shell().mainWindow);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
-  }
-
-  template <typename Done>
-  void serve(Done done) {
-    MSG msg;
-    while (!done() && GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
-  }
-
-  testing_support::DataHome home;  // the window procedure writes the settings when its window goes
-  RecordingBrowser browser;
-};
+using PlayerEventsTest = PostedWorkTest;
 
 // Each engine thread's events reach the page in the order it sent them,
 // whatever the other threads send meanwhile; what the page is not told of
