@@ -375,3 +375,20 @@ bool VlcPlayer::moveWindow(HWND window, std::int32_t x, std::int32_t y, std::int
   if (!window) return false;
   return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
 }
+
+void VlcPlayer::onWindowThread(std::function<void(VlcPlayer&)> work) {
+  struct Pending {
+    std::weak_ptr<VlcPlayer*> player;
+    std::function<void(VlcPlayer&)> work;
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        const auto* pending = static_cast<Pending*>(data);
+        // The player is destroyed on this thread: it cannot go meanwhile.
+        if (const auto player = pending->player.lock()) pending->work(**player);
+        return G_SOURCE_REMOVE;
+      },
+      new Pending{alive_, std::move(work)},
+      [](gpointer data) { delete static_cast<Pending*>(data); });
+}

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -141,6 +142,10 @@ class VlcPlayer : public Player_WebWiew {
   void startEntry(unsigned generation, int index);
   // The page opened or stopped something: the playlist is over.
   void forgetPlaylist();
+  // From libvlc's threads, which may neither change the media player they
+  // report from nor ask libvlc what a stop holds a lock for: work runs on the
+  // window thread's main loop, and not at all once this player is gone.
+  void onWindowThread(std::function<void(VlcPlayer&)> work);
 
   HWND engineWindow_ = nullptr;
   std::unique_ptr<VlcVideoOutput> videoOutput_;

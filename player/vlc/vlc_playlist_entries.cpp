@@ -2,18 +2,10 @@
 // reads the list into subitems of its media and ends: a lone media player
 // plays nothing of it. The player plays the first entry, and the next one
 // when an entry reaches its end, as mpv plays a playlist.
-#include <glib.h>
-
 #include "player/vlc/vlc_check.h"
 #include "player/vlc/vlc_player.h"
 
 namespace {
-
-struct PendingEntry {
-  std::weak_ptr<VlcPlayer*> player;
-  unsigned generation;
-  int index;
-};
 
 int subitemCount(libvlc_media_t* media) {
   libvlc_media_list_t* list = media ? libvlc_media_subitems(media) : nullptr;
@@ -61,18 +53,8 @@ bool VlcPlayer::advanceInPlaylist(bool reachedItsEnd) {
     return false;
   }
   advancing_ = true;
-  // libvlc's own thread may not change the media player it reports from.
-  auto* pending = new PendingEntry{alive_, playlistGeneration_, next};
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        const auto* entry = static_cast<PendingEntry*>(data);
-        // The player is destroyed on this thread: it cannot go meanwhile.
-        if (const auto player = entry->player.lock())
-          (*player)->startEntry(entry->generation, entry->index);
-        return G_SOURCE_REMOVE;
-      },
-      pending, [](gpointer data) { delete static_cast<PendingEntry*>(data); });
+  const unsigned generation = playlistGeneration_;
+  onWindowThread([generation, next](VlcPlayer& player) { player.startEntry(generation, next); });
   return true;
 }
 
