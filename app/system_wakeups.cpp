@@ -1,9 +1,27 @@
 #include "app/system_wakeups.h"
 
+#include <time.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
 #include "player/common/stall_watchdog.h"
 
 namespace {
 constexpr const char* kLogin = "org.freedesktop.login1";
+
+// Time since boot, suspended time included (the monotonic clock stops while
+// the machine sleeps); none when the clock cannot be read.
+std::optional<std::chrono::nanoseconds> bootTime() {
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+    g_warning("clock_gettime(CLOCK_BOOTTIME): %s", std::strerror(errno));
+    return std::nullopt;
+  }
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 }  // namespace
 
 SystemWakeups::SystemWakeups() : cancellable_(g_cancellable_new()) {
@@ -20,9 +38,12 @@ SystemWakeups::SystemWakeups() : cancellable_(g_cancellable_new()) {
     availabilityHandler_ = g_signal_connect(network_, "notify::network-available",
                                             G_CALLBACK(&SystemWakeups::onAvailability), this);
   }
+  lastTick_ = bootTime();
+  tickSource_ = g_timeout_add(static_cast<guint>(kTick.count()), &SystemWakeups::onTick, this);
 }
 
 SystemWakeups::~SystemWakeups() {
+  if (tickSource_) g_source_remove(tickSource_);
   g_cancellable_cancel(cancellable_);
   g_object_unref(cancellable_);
   if (networkHandler_) g_signal_handler_disconnect(network_, networkHandler_);
@@ -53,7 +74,7 @@ void SystemWakeups::onSystemBus(GObject*, GAsyncResult* result, gpointer self) {
 }
 
 void SystemWakeups::onPrepareForSleep(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                      const gchar*, GVariant* parameters, gpointer) {
+                                      const gchar*, GVariant* parameters, gpointer self) {
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) {
     g_warning("PrepareForSleep with arguments of type %s ignored",
               g_variant_get_type_string(parameters));
@@ -61,10 +82,13 @@ void SystemWakeups::onPrepareForSleep(GDBusConnection*, const gchar*, const gcha
   }
   gboolean goingToSleep = FALSE;
   g_variant_get(parameters, "(b)", &goingToSleep);
+  auto* wakeups = static_cast<SystemWakeups*>(self);
+  wakeups->sleepAnnounced_ = goingToSleep;
   if (goingToSleep) {
     g_message("the machine goes to sleep");
     return;
   }
+  wakeups->lastTick_ = bootTime();
   StallWatchdog::reopenLiveStreams("resumed from suspend");
 }
 
@@ -85,4 +109,21 @@ void SystemWakeups::noteNetwork(bool available) {
     g_message("the network is %s", available ? "available" : "gone");
   networkAvailable_ = available;
   if (back) StallWatchdog::reopenLiveStreams("the network is back");
+}
+
+gboolean SystemWakeups::onTick(gpointer self) {
+  auto* wakeups = static_cast<SystemWakeups*>(self);
+  const std::optional<std::chrono::nanoseconds> now = bootTime();
+  const std::optional<std::chrono::nanoseconds> last = std::exchange(wakeups->lastTick_, now);
+  if (!now || !last) return G_SOURCE_CONTINUE;
+  const auto stood = std::chrono::duration_cast<std::chrono::milliseconds>(*now - *last) - kTick;
+  if (stood < kStandStill) return G_SOURCE_CONTINUE;
+  if (std::exchange(wakeups->sleepAnnounced_, false)) {
+    g_message("the machine slept for about %lld ms: waiting for logind's word",
+              static_cast<long long>(stood.count()));
+  } else {
+    StallWatchdog::reopenLiveStreams("the program stood still for " + std::to_string(stood.count()) +
+                                     " ms (a suspend, or its processes stopped)");
+  }
+  return G_SOURCE_CONTINUE;
 }

@@ -4,8 +4,9 @@ system bus, through DBUS_SYSTEM_BUS_ADDRESS) says PrepareForSleep(true), then
 (false), and the live stream is opened again at once; the same when a fake
 NetworkManager (GIO's network monitor reads it) says the network went and came
 back; and when the whole
-process tree is stopped for 20 s and continued, as a suspend does to it, its
-pictures move again within seconds. Either way the page hears "buffering",
+process tree is stopped for 20 s and continued, as a suspend nobody announces
+does to it, the program sees the time it did not see pass and opens the live
+stream again at once. Either way the page hears "buffering",
 then "playing"."""
 import os
 import signal
@@ -141,9 +142,12 @@ class LiveWakeupsTest(unittest.TestCase):
             for pid in tree:
                 os.kill(pid, signal.SIGSTOP)
             time.sleep(20)  # the suspend itself, not a wait for a condition
+            reopened = self.output(run).count(REOPENED)
             continued = time.monotonic()
             for pid in reversed(tree):
                 os.kill(pid, signal.SIGCONT)
+            # At once: the engines' buffered pictures would hold the stall watch off for seconds more.
+            wait_until(lambda: self.output(run).count(REOPENED) > reopened, engine + " opened again", timeout=4)
             run.tell("woken-" + engine)
             self.heard_buffering_then_playing(run.result("woken-" + engine), engine)
             wait_until(lambda: self.output(run).count(MOVES) > moved, engine + " pictures moving", timeout=30)
@@ -151,6 +155,7 @@ class LiveWakeupsTest(unittest.TestCase):
             self.assertLess(time.monotonic() - continued, 30, engine)
             run.tell("next-" + engine)
         self.assertEqual(run.exit_code(), 0)
+        self.assertIn("the program stood still for", self.output(run))
 
 
 if __name__ == "__main__":
