@@ -69,6 +69,20 @@ TEST_F(MpvLiveStreamTest, ALostStreamIsOpenedAgainUntilItsServerReturns) {
       << "no picture after the return";
 }
 
+// With the schedule the program uses, a server gone for long (the attempts
+// at their longest pause, the stall watch reopening on its own meanwhile)
+// shows its pictures again soon after it returns. 70 s passed here too.
+TEST_F(MpvLiveStreamTest, AServerBackAfterALongOutageShowsPicturesAgain) {
+  playThenLoseTheServer(ReconnectSchedule{});
+  pumpFor(30s);
+  recorder().clear();
+  server.revive();
+  const auto surface = platform::videoSurfaceOf(player->engineWindow());
+  const std::uint64_t shown = surface->latestFrame().serial;
+  EXPECT_TRUE(pumpUntil([&] { return surface->latestFrame().serial > shown + 5; }, 30s))
+      << "no picture after the return: " << ::testing::PrintToString(recorder().scripts());
+}
+
 TEST_F(MpvLiveStreamTest, AttemptsGiveUpWithStopped) {
   playThenLoseTheServer({100ms, 200ms, 5000ms});
   ASSERT_TRUE(pumpUntil([] { return contains(recorder().scripts(), kStopped); }, 60s))
