@@ -1,6 +1,7 @@
 #include "player/mpv/mpv_stream_load.h"
 
 #include <glib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <optional>
@@ -72,8 +73,21 @@ std::vector<MpvOption> mpvHeaderOptions(const StreamAddress& address) {
   return options;
 }
 
+bool fixMallocThresholds() {
+  static const bool fixed = [] {
+    constexpr int kStartingThreshold = 128 * 1024;
+    const bool taken = mallopt(M_MMAP_THRESHOLD, kStartingThreshold) == 1 &&
+                       mallopt(M_TRIM_THRESHOLD, kStartingThreshold) == 1;
+    if (!taken)
+      g_warning("malloc refused fixed thresholds (not glibc's?); mpv's loads may hold memory");
+    return taken;
+  }();
+  return fixed;
+}
+
 int mpvLoadStream(mpv_handle* core, std::string_view pageAddress) {
   if (!core) return MPV_ERROR_UNINITIALIZED;
+  fixMallocThresholds();
   const StreamAddress address = parseStreamAddress(pageAddress);
   logRefusedHeaders(address);
   MpvTarget target = mpvTarget(address.location);
