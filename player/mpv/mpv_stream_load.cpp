@@ -79,7 +79,7 @@ bool fixMallocThresholds() {
     const bool taken = mallopt(M_MMAP_THRESHOLD, kStartingThreshold) == 1 &&
                        mallopt(M_TRIM_THRESHOLD, kStartingThreshold) == 1;
     if (!taken)
-      g_warning("malloc refused fixed thresholds (not glibc's?); mpv's loads may hold memory");
+      g_message("malloc refused fixed thresholds (not glibc's?); mpv's loads may hold memory");
     return taken;
   }();
   return fixed;
