@@ -91,9 +91,14 @@ interface ZelvoNodeJs {
    * be one header line (a line break, a broken escape) is left out and named in the log. The headers
    * never appear in the log, the statistics or the stream information.
    *
-   * In an M3U playlist opened here, VLC sends an entry's `#EXTVLCOPT:http-user-agent=` and
-   * `#EXTVLCOPT:http-referrer=` with that entry; mpv reads neither, and neither engine reads `#EXTHTTP:`.
-   * Open such an entry by its own address with the `|` suffix instead, which both engines take.
+   * An M3U playlist opened here by an `http://`, `https://` or `file://` address whose path ends in `.m3u`
+   * (with VLC also by its path) plays each entry with the headers the lines before it give:
+   * `#EXTVLCOPT:http-user-agent=`, `#EXTVLCOPT:http-referrer=` and `#EXTHTTP:{...}` (a JSON object of
+   * headers); where two lines name a header, the one nearer the entry counts. The player reads such a
+   * playlist itself, sending all the address's own headers, and the engine plays the text it read: the
+   * playlist's server is asked once. One the player cannot read, the engine reads, and the log says why
+   * it fails. mpv sends all of an entry's headers; VLC sends `User-Agent` and `Referer` only and names
+   * the others in the log.
    *
    * @param address the stream's address: `http://`, `https://`, `file://`, `udp://`, `rtp://`, an HLS
    *   playlist, or a path of a file on the machine; optionally followed by `|` and headers
@@ -530,9 +535,14 @@ interface ZelvoNodeJsAsync {
    * be one header line (a line break, a broken escape) is left out and named in the log. The headers
    * never appear in the log, the statistics or the stream information.
    *
-   * In an M3U playlist opened here, VLC sends an entry's `#EXTVLCOPT:http-user-agent=` and
-   * `#EXTVLCOPT:http-referrer=` with that entry; mpv reads neither, and neither engine reads `#EXTHTTP:`.
-   * Open such an entry by its own address with the `|` suffix instead, which both engines take.
+   * An M3U playlist opened here by an `http://`, `https://` or `file://` address whose path ends in `.m3u`
+   * (with VLC also by its path) plays each entry with the headers the lines before it give:
+   * `#EXTVLCOPT:http-user-agent=`, `#EXTVLCOPT:http-referrer=` and `#EXTHTTP:{...}` (a JSON object of
+   * headers); where two lines name a header, the one nearer the entry counts. The player reads such a
+   * playlist itself, sending all the address's own headers, and the engine plays the text it read: the
+   * playlist's server is asked once. One the player cannot read, the engine reads, and the log says why
+   * it fails. mpv sends all of an entry's headers; VLC sends `User-Agent` and `Referer` only and names
+   * the others in the log.
    *
    * @param address the stream's address: `http://`, `https://`, `file://`, `udp://`, `rtp://`, an HLS
    *   playlist, or a path of a file on the machine; optionally followed by `|` and headers

@@ -1,17 +1,16 @@
 #include "player/mpv/mpv_playlist_headers.h"
 
 #include <glib.h>
-#include <libsoup/soup.h>
 
 #include <memory>
+#include <utility>
 
 #include "player/common/m3u_entry_headers.h"
 #include "player/common/named_thread.h"
+#include "player/common/playlist_text.h"
 #include "player/mpv/mpv_check.h"
 
 namespace {
-
-constexpr guint kFetchTimeout = 15;  // seconds
 
 std::string stringProperty(mpv_handle* core, const char* name) {
   char* value = mpv_get_property_string(core, name);
@@ -20,12 +19,8 @@ std::string stringProperty(mpv_handle* core, const char* name) {
   return text;
 }
 
-// The headers mpv sends for the playlist itself (the page's address suffix).
-void addPlaylistHeaders(mpv_handle* core, SoupMessageHeaders* headers) {
-  if (const std::string agent = stringProperty(core, "user-agent"); !agent.empty())
-    soup_message_headers_replace(headers, "User-Agent", agent.c_str());
-  if (const std::string referer = stringProperty(core, "referrer"); !referer.empty())
-    soup_message_headers_replace(headers, "Referer", referer.c_str());
+// mpv's "http-header-fields" as headers; a later field of a name replaces an earlier one.
+void addHeaderFields(mpv_handle* core, std::vector<StreamHeader>& headers) {
   mpv_node fields{};
   if (mpv_get_property(core, "http-header-fields", MPV_FORMAT_NODE, &fields) < 0) return;
   if (fields.format == MPV_FORMAT_NODE_ARRAY) {
@@ -36,56 +31,22 @@ void addPlaylistHeaders(mpv_handle* core, SoupMessageHeaders* headers) {
       const std::size_t colon = line.find(':');
       if (colon == std::string::npos) continue;
       const std::size_t start = line.find_first_not_of(' ', colon + 1);
-      soup_message_headers_replace(headers, line.substr(0, colon).c_str(),
-                                   start == std::string::npos ? "" : line.c_str() + start);
+      headers.push_back(
+          {line.substr(0, colon), start == std::string::npos ? "" : line.substr(start)});
     }
   }
   mpv_free_node_contents(&fields);
 }
 
-// The playlist's text; empty when it cannot be read (logged without the query).
-std::string fetchText(mpv_handle* core, const std::string& address, GCancellable* cancel) {
-  std::unique_ptr<SoupSession, decltype(&g_object_unref)> session(
-      soup_session_new_with_options("timeout", kFetchTimeout, nullptr), g_object_unref);
-  SoupMessage* raw = soup_message_new("GET", address.c_str());
-  if (!raw) return {};
-  std::unique_ptr<SoupMessage, decltype(&g_object_unref)> message(raw, g_object_unref);
-  addPlaylistHeaders(core, soup_message_get_request_headers(message.get()));
-  GError* error = nullptr;
-  GBytes* body = soup_session_send_and_read(session.get(), message.get(), cancel, &error);
-  const guint status = soup_message_get_status(message.get());
-  if (!body || status != SOUP_STATUS_OK) {
-    g_message("playlist not read for its entries' headers (%s): %s",
-              loggableAddress(address).c_str(),
-              error ? error->message : soup_status_get_phrase(status));
-    g_clear_error(&error);
-    if (body) g_bytes_unref(body);
-    return {};
-  }
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(body, &size));
-  std::string text(data ? data : "", size);
-  g_bytes_unref(body);
-  return text;
-}
-
-std::string readLocal(const std::string& address) {
-  gchar* path = g_filename_from_uri(address.c_str(), nullptr, nullptr);
-  if (!path) return {};
-  gchar* contents = nullptr;
-  gsize size = 0;
-  std::string text;
-  if (g_file_get_contents(path, &contents, &size, nullptr)) text.assign(contents, size);
-  g_free(contents);
-  g_free(path);
-  return text;
-}
-
-bool hasScheme(const std::string& address, const char* scheme) {
-  gchar* found = g_uri_parse_scheme(address.c_str());
-  const bool same = found && g_ascii_strcasecmp(found, scheme) == 0;
-  g_free(found);
-  return same;
+// The headers mpv sends for the playlist itself (the page's address suffix).
+std::vector<StreamHeader> playlistHeaders(mpv_handle* core) {
+  std::vector<StreamHeader> headers;
+  if (std::string agent = stringProperty(core, "user-agent"); !agent.empty())
+    headers.push_back({"User-Agent", std::move(agent)});
+  if (std::string referer = stringProperty(core, "referrer"); !referer.empty())
+    headers.push_back({"Referer", std::move(referer)});
+  addHeaderFields(core, headers);
+  return headers;
 }
 
 }  // namespace
@@ -143,11 +104,8 @@ void MpvPlaylistHeaders::onLoad() {
 void MpvPlaylistHeaders::readPlaylist(const std::string& address) {
   entries_.clear();
   std::string text;
-  if (hasScheme(address, "http") || hasScheme(address, "https")) {
-    text = fetchText(client_, address, cancel_);
-  } else if (hasScheme(address, "file")) {
-    text = readLocal(address);
-  }
+  if (hasScheme(address, "http") || hasScheme(address, "https") || hasScheme(address, "file"))
+    text = readPlaylistText(address, playlistHeaders(client_), cancel_).value_or("");
   for (M3uEntry& entry : m3uEntriesWithHeaders(text)) {
     std::string resolved = resolveEntry(address, entry.location);
     if (!resolved.empty()) entries_[std::move(resolved)] = std::move(entry.headers);

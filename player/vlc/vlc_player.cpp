@@ -28,12 +28,6 @@ void keepForProcessLifetime(libvlc_instance_t* instance) {
   instances->push_back(instance);
 }
 
-// Every media of the page's address (opened, stopped, opened again) carries
-// its headers.
-libvlc_media_t* newMedia(libvlc_instance_t* instance, const char* url) {
-  return newStreamMedia(instance, url);
-}
-
 }  // namespace
 
 VlcPlayer::VlcPlayer(HWND window, std::u16string name) : Player_WebWiew(window, std::move(name)) {
@@ -53,6 +47,7 @@ void VlcPlayer::release() { shutDown(); }
 
 void VlcPlayer::shutDown() {
   stallWatch_.reset();
+  playlistReads_->end();
   if (mediaPlayer) {
     eventSource_ = nullptr;
     retire();
@@ -171,6 +166,7 @@ bool VlcPlayer::isReady() { return ready; }
 void VlcPlayer::play() {
   if (!mediaPlayer) return;
   stoppedAtOnce_ = false;
+  playlistReads_->start();
   checkVlc(libvlc_media_player_play(mediaPlayer), "libvlc_media_player_play");
   bitrateDeadline = GetTickCount() + 5000;
   emit(player_event::Bitrate{"0"});
@@ -193,6 +189,9 @@ void VlcPlayer::togglePause() {
 // thread, and the page is told at once what libvlc's stop tells it.
 void VlcPlayer::stop() {
   if (!mediaPlayer) return;
+  // The input may be opening before libvlc's state says so; a playlist read
+  // in its opening would hold a stop on this thread.
+  playlistReads_->end();
   bitrateDeadline = 0;
   reconnect_.cancel();
   forgetPlaylist();
@@ -204,7 +203,7 @@ void VlcPlayer::stop() {
   replaceMediaPlayer();
   if (!mediaPlayer) return;
   // A play after the stop starts the same address again, as it would have.
-  if (libvlc_media_t* again = address.empty() ? nullptr : newMedia(instance, address.c_str())) {
+  if (libvlc_media_t* again = address.empty() ? nullptr : newMedia(address.c_str())) {
     loadMedia(again);
   }
   stoppedAtOnce_ = true;
@@ -217,7 +216,7 @@ void VlcPlayer::openUrl(const char* url) {
     return;
   }
   // Without a media object the player keeps its current media and settings.
-  libvlc_media_t* opened = url ? newMedia(instance, url) : nullptr;
+  libvlc_media_t* opened = url ? newMedia(url) : nullptr;
   if (!opened) return;
   // Changing the media waits for the old input to end, as a stop does.
   if (hasInput()) replaceMediaPlayer();
@@ -232,6 +231,12 @@ void VlcPlayer::openUrl(const char* url) {
   forgetPlaylist();
   loadMedia(opened);
   refocusBrowser = true;
+}
+
+libvlc_media_t* VlcPlayer::newMedia(const char* url) {
+  libvlc_media_t* made = newStreamMedia(instance, url, playlistReads_);
+  if (made) playlistReads_->end();
+  return made;
 }
 
 // Gives the player the media, with the current settings as its option, and
@@ -257,7 +262,7 @@ void VlcPlayer::loadMedia(libvlc_media_t* opened) {
 
 void VlcPlayer::reopen(const std::string& address) {
   if (!mediaPlayer) return;
-  libvlc_media_t* again = newMedia(instance, address.c_str());
+  libvlc_media_t* again = newMedia(address.c_str());
   if (!again) return;
   if (hasInput()) replaceMediaPlayer();
   if (!mediaPlayer) {
@@ -265,6 +270,7 @@ void VlcPlayer::reopen(const std::string& address) {
     return;
   }
   loadMedia(again);
+  playlistReads_->start();
   checkVlc(libvlc_media_player_play(mediaPlayer), "libvlc_media_player_play");
 }
 

@@ -17,6 +17,7 @@
 #include "player/common/player_webwiew.h"
 #include "player/vlc/vlc_arguments.h"
 #include "player/common/stream_reconnect.h"
+#include "player/vlc/vlc_playlist_source.h"
 #include "player/vlc/vlc_retired_players.h"
 
 class VlcStallWatch;
@@ -109,6 +110,10 @@ class VlcPlayer : public Player_WebWiew {
   void replaceMediaPlayer();
   // Hands the media player and its video output to the retirements.
   void retire();
+  // Every media of the page's address (opened, stopped, opened again)
+  // carries its headers. Each new one takes the place of the one before,
+  // whose playlist read under way ends.
+  libvlc_media_t* newMedia(const char* url);
   void loadMedia(libvlc_media_t* opened);
   void shutDown();
   void applyScale(float factor);
@@ -155,6 +160,8 @@ class VlcPlayer : public Player_WebWiew {
   std::atomic<libvlc_media_player_t*> eventSource_{nullptr};
   // The address last opened, opened again by a fresh media player after a stop.
   std::string address_;
+  // Its media's playlist reads, which outlive it in media players still stopping.
+  std::shared_ptr<VlcPlaylistReads> playlistReads_ = std::make_shared<VlcPlaylistReads>();
   // A stop replaced the media player: until the next play or address, the
   // fresh one's "nothing special" state is the stopped state it stands for.
   bool stoppedAtOnce_ = false;

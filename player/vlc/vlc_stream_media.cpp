@@ -3,42 +3,52 @@
 #include <glib.h>
 
 #include <atomic>
+#include <utility>
 
 #include "player/vlc/vlc_check.h"
 
 namespace {
 
-// Said once a process: a stream that needs another header is refused by its
-// server, and the log is where to learn why.
-void logUnsentHeaders(const StreamAddress& address) {
-  static std::atomic_flag said = ATOMIC_FLAG_INIT;
-  const std::vector<StreamHeader> others = address.otherHeaders();
-  if (others.empty() || said.test_and_set()) return;
-  std::string names;
-  for (const StreamHeader& h : others) names += (names.empty() ? "" : ", ") + h.name;
-  g_warning(
-      "the VLC engine sends only User-Agent and Referer of an address's headers (libvlc 3.0 has "
-      "no option for others); not sent: %s",
-      names.c_str());
+bool isSent(const StreamHeader& header) {
+  return header.name == "User-Agent" || header.name == "Referer";
 }
 
 }  // namespace
 
-std::vector<std::string> vlcHeaderOptions(const StreamAddress& address) {
+// The first of each name counts, as StreamAddress::header has it.
+std::vector<std::string> vlcHeaderOptions(const std::vector<StreamHeader>& headers) {
+  std::string agent;
+  std::string referer;
+  for (const StreamHeader& header : headers) {
+    if (header.name == "User-Agent" && agent.empty()) agent = header.value;
+    if (header.name == "Referer" && referer.empty()) referer = header.value;
+  }
   std::vector<std::string> options;
-  if (auto agent = address.header("User-Agent"); !agent.empty()) {
-    options.push_back(":http-user-agent=" + agent);
-  }
-  if (auto referer = address.header("Referer"); !referer.empty()) {
-    options.push_back(":http-referrer=" + referer);
-  }
+  if (!agent.empty()) options.push_back(":http-user-agent=" + agent);
+  if (!referer.empty()) options.push_back(":http-referrer=" + referer);
   return options;
 }
 
-libvlc_media_t* newStreamMedia(libvlc_instance_t* instance, std::string_view pageAddress) {
+void logUnsentHeaders(const std::vector<StreamHeader>& headers, HeaderSource source) {
+  static std::atomic_flag said[2] = {ATOMIC_FLAG_INIT, ATOMIC_FLAG_INIT};
+  std::string names;
+  for (const StreamHeader& h : headers) {
+    if (!isSent(h)) names += (names.empty() ? "" : ", ") + h.name;
+  }
+  if (names.empty() || said[static_cast<int>(source)].test_and_set()) return;
+  g_warning(
+      "the VLC engine sends only User-Agent and Referer of %s headers (libvlc 3.0 has no option "
+      "for others); not sent: %s",
+      source == HeaderSource::address ? "an address's" : "a playlist entry's", names.c_str());
+}
+
+libvlc_media_t* newStreamMedia(libvlc_instance_t* instance, std::string_view pageAddress,
+                               std::shared_ptr<VlcPlaylistReads> playlistReads) {
   const StreamAddress address = parseStreamAddress(pageAddress);
   logRefusedHeaders(address);
-  logUnsentHeaders(address);
+  logUnsentHeaders(address.headers, HeaderSource::address);
+  if (isPlaylistReadForVlc(address))
+    return newPlaylistMedia(instance, address, std::move(playlistReads));
   // libvlc crashes on a location without a scheme, so a plain file path is
   // opened as a path.
   libvlc_media_t* media =
@@ -48,7 +58,7 @@ libvlc_media_t* newStreamMedia(libvlc_instance_t* instance, std::string_view pag
           : checkVlc(libvlc_media_new_path(instance, address.location.c_str()),
                      "libvlc_media_new_path");
   if (!media) return nullptr;
-  for (const std::string& option : vlcHeaderOptions(address)) {
+  for (const std::string& option : vlcHeaderOptions(address.headers)) {
     libvlc_media_add_option(media, option.c_str());
   }
   return media;

@@ -51,7 +51,7 @@ StreamGateProcess::Counts StreamGateProcess::counts() {
   if (!process_.writeLine("counts")) return counts;
   std::istringstream answer(process_.readLine());
   std::string word;
-  answer >> word >> counts.served >> counts.refused >> counts.keys;
+  answer >> word >> counts.served >> counts.refused >> counts.keys >> counts.lists;
   if (word != "counts") return {};
   return counts;
 }

@@ -34,6 +34,7 @@ class StreamGateProcess {
     int served = -1;
     int refused = -1;
     int keys = -1;  // among those served
+    int lists = -1;  // requests of the /list-* playlists
   };
   Counts counts();
 

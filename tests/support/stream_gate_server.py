@@ -6,8 +6,9 @@ alone (and the openssl program, for the certificate).
 
     python3 stream_gate_server.py serve FOLDER [--tls DIR]
         prints "ready PORT", then reads commands on standard input, one a line:
-        "counts" is answered "counts SERVED REFUSED KEYS" (gated answers given
-        and refused so far, keys among those given). End of input ends the server.
+        "counts" is answered "counts SERVED REFUSED KEYS LISTS" (gated answers given
+        and refused so far, keys among those given, requests of the /list-* playlists).
+        End of input ends the server.
         With --tls, it speaks HTTPS only, with a certificate for 127.0.0.1 it
         makes in DIR (DIR/cert.pem, its own issuer; DIR/private/key.pem).
 
@@ -20,6 +21,11 @@ Paths, <c> a channel of FOLDER (e.g. "red"):
     /loop                       302 to /loop, for ever
     /list-extvlcopt.m3u         an M3U naming /gate/red/index.m3u8 with #EXTVLCOPT lines
     /list-exthttp.m3u           the same with an #EXTHTTP line
+    /list-exthttp-relative.m3u  the same, naming the entry relative to the list
+    /list-exthttp-nearer.m3u    the same after #EXTVLCOPT lines with wrong values: the
+                                line nearer the entry is the one to send
+    /list-exthttp-token.m3u     an #EXTHTTP line with the token too, naming /gate3/red/index.m3u8
+    /list-exthttp-slow.m3u      /list-exthttp.m3u, answered after SLOW_LIST seconds
 Anything else is 404.
 """
 import argparse
@@ -29,6 +35,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -40,6 +47,7 @@ AGENT = "ZelvoGateBox/2.1 (Linux; set-top, like a box)"
 REFERER = "http://portal.test/tv?user=7&page=live"
 TOKEN = "s3cr3t-token, with a comma"
 KEY = bytes(range(16))
+SLOW_LIST = 4  # seconds
 IV = "0x000102030405060708090a0b0c0d0e0f"
 
 
@@ -53,8 +61,29 @@ def make_certificate(folder):
     return cert, key
 
 
-def playlist_entry(port, scheme):
-    return f"{scheme}://127.0.0.1:{port}/gate/red/index.m3u8"
+def playlist_entry(port, scheme, gate):
+    return f"{scheme}://127.0.0.1:{port}/{gate}/red/index.m3u8"
+
+
+def ext_http(headers):
+    return "#EXTHTTP:" + json.dumps(headers)
+
+
+EXTVLCOPT = [f"#EXTVLCOPT:http-user-agent={AGENT}", f"#EXTVLCOPT:http-referrer={REFERER}"]
+EXTHTTP = ext_http({"User-Agent": AGENT, "Referer": REFERER})
+# Each list's entry: the gate it stands behind, whether it is named relative
+# to the list, and the lines before it.
+PLAYLISTS = {
+    "/list-extvlcopt.m3u": ("gate", False, EXTVLCOPT),
+    "/list-exthttp.m3u": ("gate", False, [EXTHTTP]),
+    "/list-exthttp-relative.m3u": ("gate", True, [EXTHTTP]),
+    "/list-exthttp-nearer.m3u": ("gate", False, ["#EXTVLCOPT:http-user-agent=WrongBox/0",
+                                                 "#EXTVLCOPT:http-referrer=http://wrong.test/",
+                                                 EXTHTTP]),
+    "/list-exthttp-slow.m3u": ("gate", False, [EXTHTTP]),
+    "/list-exthttp-token.m3u": ("gate3", False, [ext_http({"User-Agent": AGENT, "Referer": REFERER,
+                                                           "X-Zelvo-Token": TOKEN})]),
+}
 
 
 class GateServer:
@@ -64,6 +93,7 @@ class GateServer:
         self.served = 0
         self.refused = 0
         self.keys = 0
+        self.lists = 0
         self.encrypted = {}
         server = self
 
@@ -120,8 +150,12 @@ class GateServer:
                     return self.answer(302, location="/" + "/".join(parts[1:]))
                 if path == "/loop":
                     return self.answer(302, location="/loop")
-                if path in ("/list-extvlcopt.m3u", "/list-exthttp.m3u"):
-                    return self.answer(200, server.m3u(path, self.server), "audio/x-mpegurl")
+                if path in PLAYLISTS:
+                    with server.lock:
+                        server.lists += 1
+                    if path == "/list-exthttp-slow.m3u":
+                        time.sleep(SLOW_LIST)
+                    return self.answer(200, server.m3u(path), "audio/x-mpegurl")
                 if len(parts) == 3 and parts[0] in ("open", "gate", "gate3"):
                     if parts[0] != "open" and not self.let_in(parts[0]):
                         return self.answer(403, b"forbidden")
@@ -176,12 +210,9 @@ class GateServer:
                 self.encrypted[slot] = cached
         return cached
 
-    def m3u(self, path, httpd):
-        entry = playlist_entry(self.port, self.scheme)
-        if path == "/list-extvlcopt.m3u":
-            options = [f"#EXTVLCOPT:http-user-agent={AGENT}", f"#EXTVLCOPT:http-referrer={REFERER}"]
-        else:
-            options = ["#EXTHTTP:" + json.dumps({"User-Agent": AGENT, "Referer": REFERER})]
+    def m3u(self, path):
+        gate, relative, options = PLAYLISTS[path]
+        entry = f"{gate}/red/index.m3u8" if relative else playlist_entry(self.port, self.scheme, gate)
         lines = ["#EXTM3U", "#EXTINF:-1,Gated channel"] + options + [entry]
         return ("\n".join(lines) + "\n").encode()
 
@@ -203,7 +234,7 @@ def main():
     for line in sys.stdin:
         if line.strip() == "counts":
             with server.lock:
-                print(f"counts {server.served} {server.refused} {server.keys}", flush=True)
+                print(f"counts {server.served} {server.refused} {server.keys} {server.lists}", flush=True)
     server.httpd.shutdown()
 
 
