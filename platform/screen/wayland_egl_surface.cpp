@@ -7,6 +7,8 @@
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -18,12 +20,47 @@ namespace {
 
 constexpr unsigned kGlRenderer = 0x1F01;
 constexpr unsigned kGlColorBufferBit = 0x4000;
+constexpr unsigned kGlFramebuffer = 0x8D40;
+constexpr unsigned kGlRenderbuffer = 0x8D41;
+constexpr unsigned kGlRgba8 = 0x8058;
+constexpr unsigned kGlColorAttachment0 = 0x8CE0;
+constexpr unsigned kGlFramebufferComplete = 0x8CD5;
+constexpr unsigned kGlBgra = 0x80E1;
+constexpr unsigned kGlUnsignedByte = 0x1401;
+constexpr unsigned kGlPackRowLength = 0x0D02;
+constexpr unsigned kGlNoError = 0;
 using GetString = const unsigned char* (*)(unsigned);
 using ClearColor = void (*)(float, float, float, float);
 using Clear = void (*)(unsigned);
+using GenNames = void (*)(int, unsigned*);
+using BindName = void (*)(unsigned, unsigned);
+using StoreColours = void (*)(unsigned, unsigned, int, int);
+using AttachColours = void (*)(unsigned, unsigned, unsigned, unsigned);
+using CheckStatus = unsigned (*)(unsigned);
+using PixelStore = void (*)(unsigned, int);
+using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+using GetError = unsigned (*)();
 
 std::string eglFailure(const char* call) {
-  return std::string(call) + " failed (EGL error 0x" + std::to_string(eglGetError()) + ")";
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
+  return std::string(call) + " failed (EGL error " + code + ")";
+}
+
+template <typename Function>
+Function glFunction(const char* name) {
+  return reinterpret_cast<Function>(eglGetProcAddress(name));
+}
+
+// Stands in for a video surface that fails after set-up (a driver that
+// loses the window, a swap refused), for tests of the way to shared memory
+// at run time: each video surface's swap fails once it has shown this many
+// frames. -1 without the variable.
+int swapsBeforeFailure() {
+  const char* value = g_getenv("ZELVO_TEST_FAIL_EGL_SWAP");
+  if (!value) return -1;
+  const gint64 frames = g_ascii_strtoll(value, nullptr, 10);
+  return frames < 0 ? 0 : static_cast<int>(std::min<gint64>(frames, 1 << 30));
 }
 
 // A configuration with an alpha channel, which GL fills with opaque pixels:
@@ -148,6 +185,79 @@ void WaylandEgl::clearBlack() {
   clear(kGlColorBufferBit);
 }
 
+// A framebuffer with one colour renderbuffer. Its objects go with the
+// context, which shares them with none.
+struct WaylandEgl::Offscreen {
+  GenNames genFramebuffers = glFunction<GenNames>("glGenFramebuffers");
+  BindName bindFramebuffer = glFunction<BindName>("glBindFramebuffer");
+  GenNames genRenderbuffers = glFunction<GenNames>("glGenRenderbuffers");
+  BindName bindRenderbuffer = glFunction<BindName>("glBindRenderbuffer");
+  StoreColours renderbufferStorage = glFunction<StoreColours>("glRenderbufferStorage");
+  AttachColours framebufferRenderbuffer = glFunction<AttachColours>("glFramebufferRenderbuffer");
+  CheckStatus checkFramebufferStatus = glFunction<CheckStatus>("glCheckFramebufferStatus");
+  PixelStore pixelStorei = glFunction<PixelStore>("glPixelStorei");
+  ReadPixels readPixels = glFunction<ReadPixels>("glReadPixels");
+  GetError getError = glFunction<GetError>("glGetError");
+  unsigned framebuffer = 0;
+  unsigned renderbuffer = 0;
+  int width = 0, height = 0;
+
+  bool complete() const {
+    return genFramebuffers && bindFramebuffer && genRenderbuffers && bindRenderbuffer &&
+           renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus &&
+           pixelStorei && readPixels && getError;
+  }
+};
+
+WaylandEgl::WaylandEgl() = default;
+
+unsigned WaylandEgl::bindOffscreen(int width, int height) {
+  if (!offscreen_) offscreen_ = std::make_unique<Offscreen>();
+  Offscreen& o = *offscreen_;
+  if (!o.complete()) {
+    g_warning("GL offers no framebuffer objects to draw into memory");
+    return 0;
+  }
+  if (!o.framebuffer) {
+    o.genFramebuffers(1, &o.framebuffer);
+    o.genRenderbuffers(1, &o.renderbuffer);
+  }
+  o.bindFramebuffer(kGlFramebuffer, o.framebuffer);
+  if (o.width != width || o.height != height) {
+    o.bindRenderbuffer(kGlRenderbuffer, o.renderbuffer);
+    o.renderbufferStorage(kGlRenderbuffer, kGlRgba8, width, height);
+    o.framebufferRenderbuffer(kGlFramebuffer, kGlColorAttachment0, kGlRenderbuffer, o.renderbuffer);
+    o.width = width;
+    o.height = height;
+  }
+  const unsigned status = o.checkFramebufferStatus(kGlFramebuffer);
+  if (status != kGlFramebufferComplete) {
+    g_warning("a framebuffer of %dx%d in GL's memory is refused (status 0x%04x)", width, height,
+              status);
+    o.width = o.height = 0;  // storage is asked for again next time
+    return 0;
+  }
+  return o.framebuffer;
+}
+
+bool WaylandEgl::readOffscreen(std::uint8_t* pixels, std::size_t stride) {
+  if (!offscreen_ || !offscreen_->framebuffer || stride % 4 != 0) return false;
+  Offscreen& o = *offscreen_;
+  o.bindFramebuffer(kGlFramebuffer, o.framebuffer);
+  o.pixelStorei(kGlPackRowLength, static_cast<int>(stride / 4));
+  o.readPixels(0, 0, o.width, o.height, kGlBgra, kGlUnsignedByte, pixels);
+  const unsigned error = o.getError();
+  o.pixelStorei(kGlPackRowLength, 0);
+  if (error != kGlNoError) {
+    g_warning("reading a frame of %dx%d back from GL failed (GL error 0x%04x)", o.width, o.height,
+              error);
+    return false;
+  }
+  return true;
+}
+
+EglVideoTarget::EglVideoTarget() : swapsBeforeFailure_(swapsBeforeFailure()) {}
+
 EglVideoTarget::~EglVideoTarget() {
   std::lock_guard lock(mutex_);
   dropWindow();
@@ -176,8 +286,7 @@ bool EglVideoTarget::drawFrame(WaylandEgl& egl, const std::function<bool(int, in
                 : EGL_NO_SURFACE;
     if (eglSurface_ == EGL_NO_SURFACE) {
       eglSurface_ = nullptr;
-      g_warning("the video's EGL window could not be made: %s",
-                eglFailure("eglCreateWindowSurface").c_str());
+      failure_ = "the EGL window could not be made: " + eglFailure("eglCreateWindowSurface");
       failed_ = true;
       dropWindow();
       return false;
@@ -186,7 +295,7 @@ bool EglVideoTarget::drawFrame(WaylandEgl& egl, const std::function<bool(int, in
     wl_egl_window_resize(window_, p.bufferWidth, p.bufferHeight, 0, 0);
   }
   if (!eglMakeCurrent(display_, eglSurface_, eglSurface_, egl.context_)) {
-    g_warning("%s", eglFailure("eglMakeCurrent").c_str());
+    failure_ = eglFailure("eglMakeCurrent with the video's EGL window");
     failed_ = true;
     return false;
   }
@@ -199,10 +308,14 @@ bool EglVideoTarget::drawFrame(WaylandEgl& egl, const std::function<bool(int, in
     wp_viewport_set_source(viewport_, wl_fixed_from_int(p.sourceX), wl_fixed_from_int(p.sourceY),
                            wl_fixed_from_int(p.sourceWidth), wl_fixed_from_int(p.sourceHeight));
     wp_viewport_set_destination(viewport_, p.width, p.height);
-    if (!eglSwapBuffers(display_, eglSurface_)) {
-      g_warning("%s", eglFailure("eglSwapBuffers").c_str());
+    if (swapsBeforeFailure_ == 0) {
+      failure_ = "eglSwapBuffers failed (ZELVO_TEST_FAIL_EGL_SWAP)";
+      failed_ = true;
+    } else if (!eglSwapBuffers(display_, eglSurface_)) {
+      failure_ = eglFailure("eglSwapBuffers");
       failed_ = true;
     } else {
+      if (swapsBeforeFailure_ > 0) --swapsBeforeFailure_;
       drawnWidth_ = p.bufferWidth;
       drawnHeight_ = p.bufferHeight;
       placed_ = true;
@@ -222,6 +335,14 @@ bool EglVideoTarget::failed() const {
   return failed_;
 }
 
+std::string EglVideoTarget::abandon() {
+  std::lock_guard lock(mutex_);
+  dropWindow();
+  abandoned_ = true;
+  failed_ = true;
+  return failure_;
+}
+
 void EglVideoTarget::show(wl_surface* surface, wp_viewport* viewport, const Placement& placement) {
   std::function<void()> redraw;
   {
@@ -239,7 +360,9 @@ void EglVideoTarget::show(wl_surface* surface, wp_viewport* viewport, const Plac
 
 void EglVideoTarget::hide() {
   std::lock_guard lock(mutex_);
-  if (!shown_ || !surface_) return;
+  // Once abandoned, the window thread's own frames show on the surface and
+  // its layer hides them through here: shown_ no longer tells.
+  if (!surface_ || (!shown_ && !abandoned_)) return;
   shown_ = false;
   placed_ = false;
   wl_surface_attach(surface_, nullptr, 0, 0);

@@ -4,8 +4,12 @@
 // (EglVideoTarget). The window thread makes that surface, places it and
 // takes it away, as it does for frames in shared memory; the target's lock
 // keeps the two apart, so the surface never goes while a frame is drawn.
+// Where EGL fails on the surface after set-up, the context still draws
+// offscreen, and the frames read back take the shared-memory way.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,13 +43,24 @@ class WaylandEgl {
   // Fills the current target with black.
   void clearBlack();
 
+  // With the context current without a surface: a framebuffer of width x
+  // height in GL's memory, made or resized as needed, bound for drawing.
+  // Its name, or 0 when GL refuses one (logged).
+  unsigned bindOffscreen(int width, int height);
+  // Its pixels into memory as B, G, R, A bytes in rows of stride bytes, the
+  // framebuffer's first row (the picture's top, as mpv draws without
+  // flipping) first; false when GL refuses (logged).
+  bool readOffscreen(std::uint8_t* pixels, std::size_t stride);
+
  private:
   friend class EglVideoTarget;
-  WaylandEgl() = default;
+  struct Offscreen;
+  WaylandEgl();
   void* wlDisplay_ = nullptr;
   void* display_ = nullptr;  // EGLDisplay, shared by every context on the connection
   void* config_ = nullptr;
   void* context_ = nullptr;
+  std::unique_ptr<Offscreen> offscreen_;  // made on first use
 };
 
 class EglVideoTarget {
@@ -60,16 +75,21 @@ class EglVideoTarget {
     bool operator==(const Placement&) const = default;
   };
 
+  EglVideoTarget();
   ~EglVideoTarget();
 
   // Render thread. Draws with draw(width, height) into the surface at the
   // placed size and shows it; false when the picture is not shown (nothing
-  // drawn, no surface current) or EGL failed (logged once).
+  // drawn, no surface current) or EGL failed (failed() says so from then on).
   bool drawFrame(WaylandEgl& egl, const std::function<bool(int, int)>& draw);
   // Runs on the window thread when the picture must be drawn again without
   // a new frame (placed anew, shown again).
   void setRedrawListener(std::function<void()> listener);
   bool failed() const;
+  // Render thread, once failed: the EGL window goes, and the surface is the
+  // window thread's for frames in shared memory (hide() still takes them
+  // off it). What failed, for the log.
+  std::string abandon();
 
   // Window thread.
   void show(wl_surface* surface, wp_viewport* viewport, const Placement& placement);
@@ -89,7 +109,10 @@ class EglVideoTarget {
   bool shown_ = false;
   bool placed_ = false;  // the viewport has placement_
   bool failed_ = false;
-  void* display_ = nullptr;  // EGLDisplay of the EGL window
+  std::string failure_;
+  bool abandoned_ = false;
+  int swapsBeforeFailure_ = -1;  // ZELVO_TEST_FAIL_EGL_SWAP's frames left; -1: none
+  void* display_ = nullptr;      // EGLDisplay of the EGL window
   wl_egl_window* window_ = nullptr;
   void* eglSurface_ = nullptr;
   int drawnWidth_ = 0, drawnHeight_ = 0;

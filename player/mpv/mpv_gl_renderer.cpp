@@ -76,31 +76,66 @@ void MpvGlRenderer::setRedrawListener(std::function<void()> wake) {
   });
 }
 
+bool MpvGlRenderer::draw(unsigned fbo, int width, int height, bool flip) {
+  mpv_opengl_fbo target{static_cast<int>(fbo), width, height, 0};
+  int flipY = flip ? 1 : 0;
+  // The render thread holds the surface while it draws: never wait for the
+  // frame's display time there.
+  int block = 0;
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_OPENGL_FBO, &target},
+      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  return checkMpv(mpv_render_context_render(context_, params), "mpv_render_context_render") >= 0;
+}
+
 void MpvGlRenderer::render(bool hidden) {
+  // The window's own framebuffer (0) has GL's rows bottom up, mpv's top down.
   const bool drawn = !hidden && target_->drawFrame(*egl_, [this](int width, int height) {
-    mpv_opengl_fbo fbo{0, width, height, 0};
-    int flip = 1;
-    // The render thread holds the surface while it draws: never wait for
-    // the frame's display time there.
-    int block = 0;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flip},
-        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    return checkMpv(mpv_render_context_render(context_, params), "mpv_render_context_render") >= 0;
+    return draw(0, width, height, true);
   });
   if (drawn) {
     mpv_render_context_report_swap(context_);
+  } else if (target_->failed()) {
+    fallBack();
   } else {
     skip();
   }
-  if (target_->failed() && !failureLogged_) {
-    failureLogged_ = true;
-    g_warning("%s: drawing into the video surface failed; its picture stays black",
+}
+
+void MpvGlRenderer::fallBack() {
+  const std::string failure = target_->abandon();
+  // From here on the window thread shows the video window's frame memory.
+  screen::forgetEglVideoTarget(window_);
+  intoMemory_ = true;
+  screen::logVideoOutput(
+      playerLabel(window_).c_str(), screen::VideoOutput::Software,
+      "OpenGL into the video surface failed: " + failure + "; mpv's frames are read back");
+}
+
+bool MpvGlRenderer::renderInto(std::uint8_t* pixels, int width, int height, std::size_t stride) {
+  if (memoryFailed_) {
+    skip();
+    return false;
+  }
+  bool works = egl_->makeCurrent();
+  bool drawn = false;
+  if (works) {
+    const unsigned fbo = egl_->bindOffscreen(width, height);
+    works = fbo != 0;
+    // Not flipped: GL's first row, read first, is the picture's top.
+    drawn = works && draw(fbo, width, height, false);
+    if (drawn) drawn = works = egl_->readOffscreen(pixels, stride);
+    egl_->release();
+  }
+  if (!works) {
+    memoryFailed_ = true;
+    g_warning("%s: OpenGL fails without the surface too; its picture stays away",
               playerLabel(window_).c_str());
   }
+  return drawn;
 }
 
 void MpvGlRenderer::skip() {

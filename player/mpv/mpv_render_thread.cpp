@@ -192,7 +192,7 @@ void MpvRenderThread::run() {
       renderFrame(hidden);
     }
     if (clear) {
-      if (gl_) {
+      if (gl_ && gl_->drawsIntoSurface()) {
         gl_->clear();
       } else {
         surface_->clear();
@@ -263,10 +263,12 @@ void MpvRenderThread::chooseScaler(FrameSize render) {
 }
 
 void MpvRenderThread::renderFrame(bool hidden) {
-  if (gl_) {
+  if (gl_ && gl_->drawsIntoSurface()) {
     gl_->render(hidden);
     drawn_ = !hidden;
-    return;
+    // A surface that failed just now leaves this frame to the memory way.
+    if (gl_->drawsIntoSurface()) return;
+    drawn_ = false;
   }
   RECT area;
   int size[2] = {0, 0};
@@ -274,27 +276,36 @@ void MpvRenderThread::renderFrame(bool hidden) {
   // mpv waits for each frame it queued to be rendered, so a window without an
   // area still gets its frames drawn, into a scratch buffer nobody shows.
   const bool visible = size[0] > 0 && size[1] > 0 && !hidden;
+  if (!visible && gl_) {
+    gl_->skip();
+    return;
+  }
   if (visible) {
     const FrameSize bounded = screenBoundedFrameSize(size[0], size[1]);
     size[0] = bounded.width;
     size[1] = bounded.height;
-    chooseScaler(bounded);
+    // mpv's OpenGL renderer has scalers of its own.
+    if (!gl_) chooseScaler(bounded);
   } else {
     size[0] = size[1] = 2;
   }
   std::size_t stride = (static_cast<std::size_t>(size[0]) * 4 + 63) / 64 * 64;
   VideoSurface& target = visible ? *surface_ : scratch_;
   std::uint8_t* pixels = target.beginFrame(size[0], size[1], stride);
+  const bool drawn = gl_ ? gl_->renderInto(pixels, size[0], size[1], stride)
+                         : renderSoftware(size, stride, pixels);
+  if (drawn && visible) {
+    surface_->publishFrame();
+    drawn_ = true;
+  }
+}
+
+bool MpvRenderThread::renderSoftware(int size[2], std::size_t& stride, std::uint8_t* pixels) {
   char format[] = "bgr0";  // B, G, R, X bytes: the surface's pixel layout
   mpv_render_param params[] = {
       {MPV_RENDER_PARAM_SW_SIZE, size},      {MPV_RENDER_PARAM_SW_FORMAT, format},
       {MPV_RENDER_PARAM_SW_STRIDE, &stride}, {MPV_RENDER_PARAM_SW_POINTER, pixels},
       {MPV_RENDER_PARAM_INVALID, nullptr},
   };
-  const bool drawn =
-      checkMpv(mpv_render_context_render(context_, params), "mpv_render_context_render") >= 0;
-  if (drawn && visible) {
-    surface_->publishFrame();
-    drawn_ = true;
-  }
+  return checkMpv(mpv_render_context_render(context_, params), "mpv_render_context_render") >= 0;
 }

@@ -1,6 +1,7 @@
 // Draws mpv's frames with the software render API (or, where chosen, with
-// OpenGL straight into the window's Wayland surface: see mpv_gl_renderer.h),
-// into the video surface of the engine's video window at that window's size.
+// OpenGL straight into the window's Wayland surface, or read back from GL
+// once that surface failed: see mpv_gl_renderer.h), into the video surface
+// of the engine's video window at that window's size.
 // mpv applies its own aspect and zoom when it renders to that size. A video
 // that fills that size at a whole multiple of its own is scaled by repeating
 // pixels, so that a picture at its own size (or at twice it on a screen of
@@ -50,7 +51,10 @@ class MpvRenderThread {
   static void onUpdate(void* self);
   static void onEvents(void* self);
   void run();
+  // Into the surface with OpenGL, or else into frame memory at the window's
+  // size (with mpv's software renderer, or with OpenGL read back).
   void renderFrame(bool hidden);
+  bool renderSoftware(int size[2], std::size_t& stride, std::uint8_t* pixels);
   // Render thread only: reads what the client handle heard (the video's
   // display size and zoom, mpv's answers to our scaler choices); true when
   // the scaler chosen for the latest frame is now in place.

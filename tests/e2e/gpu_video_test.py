@@ -1,7 +1,8 @@
 """mpv drawing with OpenGL into the video windows' own Wayland surfaces, under a headless Weston with
 Mesa's software EGL: with ZELVO_VIDEO_OUTPUT=gl the main picture and the picture-in-picture land where the
-page put them, at scale 1 and 2 and after an engine switch; where EGL refuses, the
-same pictures come the shared-memory way, also after F11 and back. Clips of one-pixel stripes show where each picture lies; at its
+page put them, at scale 1 and 2, after F11 and back and after an engine switch; where EGL refuses, the
+same pictures come the shared-memory way, and where the video surfaces fail later, the players go on that
+way with nothing for the page to hear. Clips of one-pixel stripes show where each picture lies; at its
 own size the picture must keep the stripes, which any resampling turns grey."""
 import sys
 import tempfile
@@ -17,16 +18,18 @@ VIOLET = (128, 0, 255)
 MAIN, PIP = (720, 576), (320, 240)
 GL_TAKEN = "video output: OpenGL into the video surface"
 SOFTWARE_TAKEN = "video output: shared memory (no OpenGL"
+FELL_BACK = "video output: shared memory (OpenGL into the video surface failed"
 
 # name, output scale, environment, steps the page takes, the path each player must log.
 CASES = [
-    # Full screen is checked on the shared-memory path below only: on the GL path the picture after F11
-    # sometimes lands 8 px left of the fitted area and 16 px narrower (a fault not found yet).
-    ("gl", 1, {"ZELVO_VIDEO_OUTPUT": "gl"}, ["switch"], GL_TAKEN),
-    ("gl at scale 2", 2, {"ZELVO_VIDEO_OUTPUT": "gl"}, [], GL_TAKEN),
+    ("gl", 1, {"ZELVO_VIDEO_OUTPUT": "gl"}, ["full", "back", "switch"], GL_TAKEN),
+    ("gl at scale 2", 2, {"ZELVO_VIDEO_OUTPUT": "gl"}, ["full", "back"], GL_TAKEN),
     # A driver refusing EGL (the variables drivers read would reach the browser's EGL too).
     ("egl refused", 1, {"ZELVO_VIDEO_OUTPUT": "gl", "ZELVO_TEST_REFUSE_EGL": "1"}, ["full", "back"],
      SOFTWARE_TAKEN),
+    # Each video surface's swap failing after ten frames (a driver losing the window once pictures showed).
+    ("gl failing later", 1, {"ZELVO_VIDEO_OUTPUT": "gl", "ZELVO_TEST_FAIL_EGL_SWAP": "10"},
+     ["fallback", "full", "back"], GL_TAKEN),
 ]
 
 
@@ -41,53 +44,54 @@ class GpuVideoTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.media.cleanup()
 
-    def corner(self, run, scale):
-        """Where Weston put the window: the page's marker in its corner."""
-        found = []
+    def corner(self, picture, scale):
+        """Where the window shows in picture: the page's marker in its corner, or None while it is not whole."""
+        box = picture.box_of(VIOLET)
+        return box[:2] if box and (box[2] - box[0], box[3] - box[1]) == (16 * scale,) * 2 else None
 
-        def marker_found():
-            box = run.x.screenshot().box_of(VIOLET)
-            found[:] = box[:2] if box and (box[2] - box[0], box[3] - box[1]) == (16 * scale,) * 2 else []
-            return bool(found)
-        wait_until(marker_found, "the page's marker", timeout=90)
-        return found
-
-    def check_picture(self, run, area, size, exact, what):
-        """Waits for the picture of a clip of `size` at area (device pixels on the output). Exact: at its own
+    def check_picture(self, run, scale, area, size, exact, what):
+        """Waits for the picture of a clip of `size` at area (device pixels in the page). Exact: at its own
         size it must show the clip's own pixels; else, drawn larger and smoothly, only its place counts,
-        to a device pixel or two."""
+        to a device pixel or two. The page's corner is read from the same screenshot as the picture: the
+        compositor may still show the window's last frame of before a change of full screen (at the
+        window's old place) after the page has its new size, and a corner read then is not where the
+        window ends up."""
         _, source = self.clips[size]
-        x, y, w, h = area
-        factor = max(1, round(h / size[1]))
-        wanted = (x, y, x + w, y + h - factor)  # the clip's last row is black
+        factor = max(1, round(area[3] / size[1]))
         seen = []
 
         def shown():
-            box, kept = measure(run.x.screenshot(), area, source, factor if exact else 1)
-            seen[:] = [box, kept]
+            picture = run.x.screenshot()
+            corner = self.corner(picture, scale)
+            if not corner:
+                seen[:] = [None, None, 0]
+                return False
+            x, y, w, h = [corner[0] + area[0], corner[1] + area[1]] + area[2:]
+            wanted = (x, y, x + w, y + h - factor)  # the clip's last row is black
+            box, kept = measure(picture, (x, y, w, h), source, factor if exact else 1)
+            seen[:] = [wanted, box, kept]
             if not box:
                 return False
             if exact:
                 return box == wanted and kept >= 0.9
             return all(abs(a - b) <= 2 for a, b in zip(box, wanted))
         try:
-            wait_until(shown, f"{what} at {area}", timeout=60)
+            wait_until(shown, f"{what} at {area} in the page", timeout=120)
         except AssertionError:
             with open(run.output.name, encoding="utf-8", errors="replace") as f:
                 warnings = [line for line in f if "WARNING" in line or "CRITICAL" in line and "seat" not in line]
-            raise AssertionError(f"{what}: lit rectangle {seen[0] if seen else None} where {wanted} was "
-                                 f"asked; neighbouring rows keep {seen[1] if seen else 0:.0%}; the program "
-                                 f"warned: {''.join(warnings[-10:])}") from None
+            wanted, box, kept = seen or [None, None, 0]
+            found = (f"lit rectangle {box} where {wanted} was asked; neighbouring rows keep {kept:.0%}" if wanted
+                     else "the page's corner was not seen")
+            raise AssertionError(f"{what}: {found}; the program warned: {''.join(warnings[-10:])}") from None
 
     def check_pictures(self, run, scale, pictures, what):
-        corner = self.corner(run, scale)
         for area, size, name in pictures:
-            on_output = [corner[0] + area[0], corner[1] + area[1]] + area[2:]
             # mpv's GL scalers draw a picture larger than the clip smoothly; the shared-memory way repeats the
             # pixels of a whole multiple.
             times = area[2] / size[0]
             exact = times == 1 or (not self.gl and times == int(times) and area[3] == size[1] * times)
-            self.check_picture(run, on_output, size, exact, f"{what}: the {name} picture")
+            self.check_picture(run, scale, area, size, exact, f"{what}: the {name} picture")
 
     def test_pictures_land_where_the_page_put_them(self):
         for name, scale, env, steps, taken in CASES:
@@ -99,14 +103,23 @@ class GpuVideoTest(unittest.TestCase):
                                  config={"clip": self.clips[MAIN][0], "pipClip": self.clips[PIP][0], "area": main,
                                          "pip": pip, "steps": steps}).start()
                 self.addCleanup(run.stop)
-                self.assertEqual(run.result("placed", timeout=120)["dpr"], scale)
+                first = run.result("placed", timeout=120)
+                self.assertEqual(first["dpr"], scale)
+                # Frames read back from GL are mpv's GL scalers' as well.
                 self.gl = taken == GL_TAKEN
                 placed = [(main, MAIN, "main"), (pip, PIP, "picture-in-picture")]
                 self.check_pictures(run, scale, placed, "placed")
                 for index, step in enumerate(steps):
+                    if step == "fallback":
+                        self.wait_for_fallback(run)
+                        self.check_pictures(run, scale, placed, "after OpenGL failed")
                     run.tell(f"step{index}")
-                    run.result(f"step{index}", timeout=120)
-                    if step == "full":
+                    report = run.result(f"step{index}", timeout=120)
+                    if step == "fallback":
+                        # mpv went on as it was: no new video size, no stop.
+                        self.assertEqual(report["sizes"], first["sizes"], report)
+                        self.assertNotIn("stopped", report["states"][len(first["states"]):], report)
+                    elif step == "full":
                         # Full screen fits the main video to the screen (the picture-in-picture is scaled).
                         screen = (1280 * scale, 800 * scale)
                         k = min(screen[0] / MAIN[0], screen[1] / MAIN[1])
@@ -120,7 +133,16 @@ class GpuVideoTest(unittest.TestCase):
                 # Main and picture-in-picture each say which way once; a switch back keeps its players.
                 expected = 2
                 self.assertEqual(output.count(taken), expected, output[-4000:])
+                self.assertEqual(output.count(FELL_BACK), expected if "fallback" in steps else 0, output[-4000:])
                 self.assertNotIn("the window paints video itself", output)
+                self.assertNotIn("OpenGL fails without the surface too", output)
+
+    def wait_for_fallback(self, run):
+        """Until both players said they went the shared-memory way."""
+        def logged():
+            with open(run.output.name, encoding="utf-8", errors="replace") as f:
+                return f.read().count(FELL_BACK) == 2
+        wait_until(logged, "both players' way back to shared memory", timeout=120)
 
 
 if __name__ == "__main__":
