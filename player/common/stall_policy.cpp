@@ -20,7 +20,7 @@ StallVerdict StallPolicy::next(const StallSample& sample) {
     stalled_ = false;
     return StallVerdict::none;
   }
-  live_ = sample.live || stalled_;
+  live_ = sample.live || stalled_ || keptLive_;
   if (!armed_) {
     if (!wasPrimed || !progress) return StallVerdict::none;
     armed_ = true;
@@ -41,6 +41,7 @@ StallVerdict StallPolicy::next(const StallSample& sample) {
   const auto allowed = stalled_ ? 2 * limit_ : limit_;
   if (sample.now - since_ < allowed) return StallVerdict::none;
   stalled_ = true;
+  keptLive_ = true;
   since_ = sample.now;
   return StallVerdict::stalled;
 }
@@ -50,6 +51,7 @@ void StallPolicy::opened() {
   running_ = false;
   armed_ = false;
   stalled_ = false;
+  keptLive_ = false;
 }
 
 void StallPolicy::reopenedAt(Clock::time_point now) {
@@ -58,6 +60,7 @@ void StallPolicy::reopenedAt(Clock::time_point now) {
   armed_ = true;
   byPictures_ = lastPictures_;
   stalled_ = true;
+  keptLive_ = live_;
   // The old pictures may go on until the reopen replaces them; they would end
   // the stall and with it the reopen.
   quietUntil_ = now + kReopenPause;

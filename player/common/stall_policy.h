@@ -41,7 +41,8 @@ class StallPolicy {
 
   StallVerdict next(const StallSample& sample);
 
-  // The page opened another stream: nothing is watched until it has moved.
+  // The page opened another stream: nothing is watched until it has moved,
+  // and it is live only if its samples say so.
   void opened();
   // A live stream that should play, as the last sample said: what a wake-up
   // opens again.
@@ -60,7 +61,10 @@ class StallPolicy {
   std::chrono::milliseconds limit_;
   bool primed_ = false;   // lastFrames_ and lastTimeMs_ hold a sample of this stream
   bool armed_ = false;    // running and seen to move
-  bool live_ = false;     // as the last sample said, or stalled
+  bool live_ = false;     // as the last sample said, or stalled, or kept
+  // Opened again as a live stream (a stall, a wake-up): the same channel,
+  // even when its reopened media no longer looks live.
+  bool keptLive_ = false;
   bool running_ = false;  // as the last sample said
   bool lastPictures_ = false;
   bool byPictures_ = false;  // latched when armed: a reopened stream has no pictures for a while

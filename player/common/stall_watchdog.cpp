@@ -66,17 +66,22 @@ int StallWatchdog::reopenLiveStreams(std::string_view why) {
     watched = registry();
   }
   // What each plays now (a channel opened a moment ago has not been sampled
-  // yet); one found stalled meanwhile is being opened again already.
-  std::erase_if(watched, [](StallWatchdog* dog) {
-    return dog->check() == StallVerdict::stalled || !dog->policy_.watching();
-  });
-  const std::string reason(why);
-  g_message("%s: %zu live stream(s) to open again", reason.c_str(), watched.size());
-  // Each runs on this thread, between the samples: none can go meanwhile.
+  // yet). The wake-up may be the first the window thread sees after standing
+  // still, so a watch can find its stream stalled right here and open it
+  // again itself: that one counts as opened again too.
+  int reopened = 0;
   for (StallWatchdog* dog : watched) {
+    if (dog->check() == StallVerdict::stalled) {
+      ++reopened;
+      continue;
+    }
+    if (!dog->policy_.watching()) continue;
+    // Each runs on this thread, between the samples: none can go meanwhile.
     g_message("%s: opening the live stream again", dog->engine_.name.c_str());
     dog->policy_.reopenedAt(StallPolicy::Clock::now());
     dog->engine_.stalled();
+    ++reopened;
   }
-  return static_cast<int>(watched.size());
+  g_message("%s: %d live stream(s) opened again", std::string(why).c_str(), reopened);
+  return reopened;
 }

@@ -9,6 +9,7 @@ does to it, the program sees the time it did not see pass and opens the live
 stream again at once. Either way the page hears "buffering",
 then "playing"."""
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -25,7 +26,9 @@ from hls_server import HlsServer  # noqa: E402
 PROGRAM = None
 MEDIA = None
 GI_PYTHON = "/usr/bin/python3"  # Debian's, which has python3-gi
-REOPENED = "opening the live stream again"
+# The wake-up's reopen, or the stall watch's when its sample comes first
+# after the process stood still: either opens the stream again at once.
+REOPENED = re.compile(r"opening (the live stream|it) again")
 MOVES = "the live stream moves again"
 
 
@@ -106,13 +109,13 @@ class LiveWakeupsTest(unittest.TestCase):
         run = self.run_program({"DBUS_SYSTEM_BUS_ADDRESS": bus.address, "GIO_USE_NETWORK_MONITOR": "networkmanager"})
         for engine in ("vlc", "mpv"):
             run.result("playing-" + engine)
-            before = self.output(run).count(REOPENED)
+            before = len(REOPENED.findall(self.output(run)))
             for word in words:
                 services.say(word)
             run.tell("woken-" + engine)
             # At once: well before the 5 s after which a stall would open it again.
             try:
-                wait_until(lambda: self.output(run).count(REOPENED) > before, engine + " opened again", timeout=4)
+                wait_until(lambda: len(REOPENED.findall(self.output(run))) > before, engine + " opened again", timeout=4)
             except AssertionError:
                 lines = [line for line in self.output(run).splitlines() if "zelvo-" in line]
                 raise AssertionError(engine + " not opened again: " + "\n".join(lines[-15:])) from None
@@ -142,12 +145,12 @@ class LiveWakeupsTest(unittest.TestCase):
             for pid in tree:
                 os.kill(pid, signal.SIGSTOP)
             time.sleep(20)  # the suspend itself, not a wait for a condition
-            reopened = self.output(run).count(REOPENED)
+            reopened = len(REOPENED.findall(self.output(run)))
             continued = time.monotonic()
             for pid in reversed(tree):
                 os.kill(pid, signal.SIGCONT)
             # At once: the engines' buffered pictures would hold the stall watch off for seconds more.
-            wait_until(lambda: self.output(run).count(REOPENED) > reopened, engine + " opened again", timeout=4)
+            wait_until(lambda: len(REOPENED.findall(self.output(run))) > reopened, engine + " opened again", timeout=4)
             run.tell("woken-" + engine)
             self.heard_buffering_then_playing(run.result("woken-" + engine), engine)
             wait_until(lambda: self.output(run).count(MOVES) > moved, engine + " pictures moving", timeout=30)

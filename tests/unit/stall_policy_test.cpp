@@ -157,6 +157,43 @@ TEST(StallPolicy, ALiveStreamThatSaysSoLateIsStalledAllTheSame) {
   EXPECT_EQ(verdicts, std::string(13, '.') + "S..");
 }
 
+// A live stream opened again may not say it is live any more (libvlc knows
+// the reopened playlist's length at once, its time short of it): it is the
+// same channel, and its next stall is one all the same, until the page opens
+// another stream.
+TEST(StallPolicy, AStreamOpenedAgainStaysLiveUntilThePageOpensAnother) {
+  StallPolicy policy(5000ms);
+  StallSample sample{Activity::running, true, true, 0, 0, StallPolicy::Clock::time_point{} + 1h};
+  std::string verdicts;
+  auto step = [&](bool live, bool moved) {
+    sample.live = live;
+    if (moved) ++sample.frames;
+    const StallVerdict verdict = policy.next(sample);
+    verdicts += verdict == StallVerdict::stalled  ? 'S'
+                : verdict == StallVerdict::moving ? 'M'
+                                                  : '.';
+    sample.now += 500ms;
+  };
+  for (int i = 0; i < 14; ++i) step(true, i < 3);    // stalls, opened again
+  for (int i = 0; i < 16; ++i) step(false, i < 4);   // moves, then stalls again
+  EXPECT_EQ(verdicts, std::string(12, '.') + "S." + "M" + std::string(12, '.') + "S..");
+
+  // A wake-up's reopen keeps it live the same way.
+  policy.opened();
+  verdicts.clear();
+  for (int i = 0; i < 3; ++i) step(true, true);
+  policy.reopenedAt(sample.now);
+  sample.now += StallPolicy::kReopenPause;
+  for (int i = 0; i < 14; ++i) step(false, i < 3);
+  EXPECT_EQ(verdicts, "...M" + std::string(11, '.') + "S.");
+
+  // The page's next stream, a VOD waiting for data, is no stall.
+  policy.opened();
+  verdicts.clear();
+  for (int i = 0; i < 30; ++i) step(false, i < 3);
+  EXPECT_EQ(verdicts, std::string(30, '.'));
+}
+
 }  // namespace
 
 namespace {
