@@ -1,6 +1,8 @@
 #include "app/shell_for_host.h"
 
 #include "app/desktop_link.h"
+#include "app/error_boxes.h"
+#include "app/file_choice.h"
 #include "app/program_quit.h"
 #include "app/shell_state.h"
 #include "app/window_actions.h"
@@ -24,6 +26,10 @@ class ShellForHost final : public ShellAccess {
   void handleKey(bool down, int keyCode) override { ::handleKey(down, keyCode); }
   std::u16string versionText() override { return shell().versionText; }
   void quit() override { quitProgram(); }
+  std::string chooseFile(const std::string& folder, const std::string& filter, bool save) override {
+    return chooseFileModally(folder, filter, save);
+  }
+  void showError(const std::string& text) override { showErrorBox(text); }
 
  private:
   static Players& players() { return *shell().players; }

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "failure/environment_error.h"
+#include "app/error_boxes.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/page_scripts.h"

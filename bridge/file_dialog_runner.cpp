@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "bridge/bridge_state.h"
-#include "platform/window/file_dialogs.h"
+#include "bridge/shell_access.h"
 #include "settings/path_marker.h"
 
 std::string extensionPattern(std::string_view extensions) {
@@ -34,30 +34,18 @@ std::string dialogFilter(std::string_view pattern) {
   return filter;
 }
 
-std::string runFileDialog(std::string_view folder, std::string_view extensions, bool save) {
-  char file[260] = {};
-  if (dialogBusy) return "BUSY";
+std::optional<std::string> runFileDialog(ShellAccess& shell, std::string_view folder, std::string_view extensions,
+                          bool save) {
+  if (dialogBusy) return std::nullopt;
   dialogBusy = true;
+  std::string file;
   try {
-    const std::string initialFolder(pathMarker(folder));
-    const std::string filter = dialogFilter(extensionPattern(extensions));
-    OPENFILENAMEA dialog;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 0;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrInitialDir = initialFolder.c_str();
-    if (save) {
-      dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-      GetSaveFileNameA(&dialog);
-    } else {
-      dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-      GetOpenFileNameA(&dialog);
-    }
+    file = shell.chooseFile(std::string(pathMarker(folder)),
+                            dialogFilter(extensionPattern(extensions)), save);
   } catch (const std::exception& error) {
     g_warning("file dialog failed: %s", error.what());
   }
   dialogBusy = false;
-  if (file[0] == '\0') return "";
-  return "/" + std::string(file);
+  if (file.empty()) return std::string();
+  return "/" + file;
 }

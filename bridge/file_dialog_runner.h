@@ -1,6 +1,7 @@
 // The file dialogs the page opens to export and import its files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ std::string extensionPattern(std::string_view extensions);
 // ended by a zero, then two more zeros.
 std::string dialogFilter(std::string_view pattern);
 
-// Runs one modal dialog: "BUSY" while another is open, "" when nothing was
-// chosen, else "/" followed by the chosen path.
-std::string runFileDialog(std::string_view folder, std::string_view extensions, bool save);
+class ShellAccess;
+
+// Has the shell run one modal dialog: nothing while another is open, "" when
+// nothing was chosen, else "/" followed by the chosen path.
+std::optional<std::string> runFileDialog(ShellAccess& shell, std::string_view folder, std::string_view extensions,
+                          bool save);

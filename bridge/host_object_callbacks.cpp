@@ -68,10 +68,12 @@ HRESULT HostObjectNodeJs::CallCallbackAsynchronously(IDispatch* callbackParamete
 }
 
 HRESULT HostObjectNodeJs::runDialog(BSTR folder, BSTR extensions, IDispatch* callback, bool save) {
-  const std::string chosen = runFileDialog(bstrToUtf8(folder), bstrToUtf8(extensions), save);
-  if (chosen == "BUSY") return static_cast<HRESULT>(-1);
+  const std::optional<std::string> chosen =
+      runFileDialog(shell_, bstrToUtf8(folder), bstrToUtf8(extensions), save);
+  // The page learns of a dialog already open by the call's -1 alone.
+  if (!chosen) return static_cast<HRESULT>(-1);
   if (!callback) return S_OK;
-  auto task = std::make_shared<DialogTask>(callback, chosen);
+  auto task = std::make_shared<DialogTask>(callback, *chosen);
   runOnWindowThread_([task] { task->run(); });
   return S_OK;
 }

@@ -3,7 +3,6 @@
 
 #include "bridge/host_object_nodejs.h"
 #include "platform/system/kernel.h"
-#include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
 #include "player/engine_registry.h"
 #include "player/engine_video_window.h"
@@ -14,15 +13,11 @@ void stopIfPlaying(Player_WebWiew* player) {
   if (player && player->getState() == kStatePlaying) player->stop();
 }
 
-// An engine that refuses its set-up (mpv does) reports it as an error; it is
-// shown like the engines' other set-up failures instead of ending the program.
-void setUp(Player_WebWiew* player) {
+// What a player could not set up, the user is told by the shell, each
+// failure in turn, before the next player is set up.
+void setUp(Player_WebWiew* player, ShellAccess& shell) {
   if (player->isReady()) return;
-  try {
-    player->initialize();
-  } catch (const EngineSetupError& error) {
-    MessageBoxA(nullptr, error.what(), " Error ", MB_ICONERROR);
-  }
+  for (const std::string& failure : player->initialize()) shell.showError(failure);
 }
 
 }  // namespace
@@ -32,8 +27,8 @@ HRESULT HostObjectNodeJs::selectEngine(INT engine) {
   stopIfPlaying(pipPlayer());
   shell_.activateEngine(engines::byNumber(engine));
   g_debug("selectEngine(%d): the %s players are active", engine, mainPlayer()->getName().c_str());
-  setUp(mainPlayer());
-  setUp(pipPlayer());
+  setUp(mainPlayer(), shell_);
+  setUp(pipPlayer(), shell_);
   shell_.saveSettings();
   mainPlayer()->refocusBrowser = true;
   return S_OK;

@@ -35,6 +35,12 @@ class ShellAccess {
   virtual void handleKey(bool down, int keyCode) = 0;
   // The browser's and both engines' versions; empty until the browser is ready.
   virtual std::u16string versionText() = 0;
+  // Shows the user an error box with that text (an engine's set-up failure);
+  // returns once the user has closed it.
+  virtual void showError(const std::string& text) = 0;
+  // Runs a modal file dialog, to save or to open a file, starting in that
+  // folder, with that filter block; the chosen path, or "" for none.
+  virtual std::string chooseFile(const std::string& folder, const std::string& filter, bool save) = 0;
   // Ends the program: the window closes, its settings written, and the message loop ends.
   virtual void quit() = 0;
 

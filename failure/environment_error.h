@@ -1,10 +1,14 @@
-// The box shown when the browser environment cannot be created; the program
-// then exits with the same HRESULT.
+// What the user is told when the browser environment cannot be created; the
+// program then exits with the same HRESULT.
 #pragma once
+
+#include <string>
 
 #include "platform/abi/hresult.h"
 
-// Text "WebView2 initialization Error : " + the message text of hr; caption
-// hr in unsigned decimal, a blank and the message text; an error icon and an
-// OK button, no owner. Returns when the box is closed.
-void showEnvironmentError(HRESULT hr);
+struct EnvironmentError {
+  std::string text;     // "WebView2 initialization Error : " + the message text of hr
+  std::string caption;  // hr in unsigned decimal, a blank and the message text
+};
+
+EnvironmentError environmentError(HRESULT hr);

@@ -2,7 +2,7 @@
 
 #include "app/browser/browser_events.h"
 #include "failure/check_failure.h"
-#include "failure/environment_error.h"
+#include "app/error_boxes.h"
 #include "app/page_scripts.h"
 #include "app/shell_for_host.h"
 #include "app/shell_state.h"

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,10 @@ std::u16string_view playerNameOf(PlayerRole role);
 
 struct EngineDescription;
 
-// Raised by initialize when an engine refuses its set-up; the message is the
-// text shown to the user.
-class EngineSetupError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// What a player's set-up could not do, as the texts the user is to be shown,
+// in the order it failed; empty when the engine is ready. The player shows
+// nothing itself: whoever set it up decides how the user hears of it.
+using SetupFailures = std::vector<std::string>;
 
 // State codes of getState.
 enum PlayerStateCode : std::int32_t {
@@ -49,7 +46,7 @@ class Player_WebWiew {
   virtual ~Player_WebWiew() = default;
   virtual std::string getName() = 0;
   virtual void release() = 0;
-  virtual void initialize() = 0;
+  virtual SetupFailures initialize() = 0;
   virtual std::int32_t getState() = 0;
   virtual bool isReady() = 0;
   virtual void play() = 0;

@@ -1,11 +1,12 @@
 #include "player/mpv/mpv_player.h"
 
+#include <glib.h>
+
 #include <clocale>
 #include <cmath>
 #include <utility>
 
 #include "platform/system/kernel.h"
-#include "platform/window/message_box.h"
 #include "platform/video/video_surface.h"
 #include "platform/window/window_tree.h"
 #include "player/common/engine_description.h"
@@ -77,16 +78,24 @@ void MPVPlayer::shutDown() {
   engineWindow_ = nullptr;
 }
 
-void MPVPlayer::initialize() {
+SetupFailures MPVPlayer::initialize() {
+  try {
+    setUp();
+  } catch (const MpvSetupError& error) {
+    g_warning("mpv%s: set-up failed: %s", role() == PlayerRole::main ? "" : " picture-in-picture",
+              error.what());
+    return {error.what()};
+  }
+  return {};
+}
+
+void MPVPlayer::setUp() {
   // A core left by a refused set-up would otherwise leak with its window.
   if (mpvHandle) shutDown();
   // libmpv refuses to start unless numbers are read in the C locale.
   std::setlocale(LC_NUMERIC, "C");
   mpvHandle = mpv_create();
-  if (!mpvHandle) {
-    MessageBoxA(nullptr, "Failed to create mpv Player", " Error ", MB_ICONERROR);
-    return;
-  }
+  if (!mpvHandle) throw MpvSetupError("Failed to create mpv Player");
   applyStartupOptions();
   bindVideo();
   if (checkMpv(mpv_initialize(mpvHandle), "mpv_initialize") < 0)

@@ -27,11 +27,11 @@ class MpvPlaylistHeaders;
 class MpvRenderThread;
 class MpvStallWatch;
 
-// Raised by initialize when mpv refuses an option, the video binding or its
-// start; the message is the text shown to the user.
-class MpvSetupError : public EngineSetupError {
+// Raised inside the set-up when mpv refuses an option, the video binding or
+// its start; initialize returns its message as the failure to show.
+class MpvSetupError : public std::runtime_error {
  public:
-  using EngineSetupError::EngineSetupError;
+  using std::runtime_error::runtime_error;
 };
 
 class MPVPlayer : public Player_WebWiew {
@@ -43,7 +43,7 @@ class MPVPlayer : public Player_WebWiew {
 
   std::string getName() override;
   void release() override;
-  void initialize() override;
+  SetupFailures initialize() override;
   std::int32_t getState() override;
   bool isReady() override;
   void play() override;
@@ -116,6 +116,7 @@ class MPVPlayer : public Player_WebWiew {
   HWND engineWindow() const { return engineWindow_; }
 
  private:
+  void setUp();
   void applyStartupOptions();
   void bindVideo();
   void startMainPlayerThreads();

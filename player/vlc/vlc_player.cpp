@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/system/kernel.h"
-#include "platform/window/message_box.h"
 #include "platform/window/window_tree.h"
 #include "player/common/engine_description.h"
 #include "player/vlc/vlc_check.h"
@@ -67,10 +66,6 @@ void VlcPlayer::shutDown() {
 
 std::vector<std::string> VlcPlayer::buildArguments() { return buildVlcArguments(settings); }
 
-void VlcPlayer::showError(const char* text) {
-  MessageBoxA(nullptr, text, " Error ", MB_ICONERROR | MB_OK);
-}
-
 void VlcPlayer::createInstance() {
   const std::vector<std::string> arguments = buildArguments();
   // With this player's memory output libvlc's VA-API decoder copies its
@@ -85,8 +80,6 @@ void VlcPlayer::createInstance() {
   if (instance) {
     keepForProcessLifetime(instance);
     attachVlcFailureLog(instance);
-  } else {
-    showError("VLC Player load error");
   }
 }
 
@@ -109,13 +102,22 @@ void VlcPlayer::startMediaPlayer() {
   attachEvents(true);
 }
 
-void VlcPlayer::initialize() {
+SetupFailures VlcPlayer::initialize() {
   if (mediaPlayer) shutDown();
+  SetupFailures failures;
   createInstance();
+  if (!instance) failures.emplace_back("VLC Player load error");
   if (instance && createEngineWindow()) startMediaPlayer();
-  if (!mediaPlayer) showError("VLC Player initialization error");
-  if (mediaPlayer) stallWatch_ = std::make_unique<VlcStallWatch>(*this);
+  if (mediaPlayer)
+    stallWatch_ = std::make_unique<VlcStallWatch>(*this);
+  else
+    failures.emplace_back("VLC Player initialization error");
+  // Ready even so: every call of the page is answered, without an engine.
   ready = true;
+  for (const std::string& failure : failures)
+    g_warning("VLC%s: set-up failed: %s", role() == PlayerRole::main ? "" : " picture-in-picture",
+              failure.c_str());
+  return failures;
 }
 
 bool VlcPlayer::hasInput() {

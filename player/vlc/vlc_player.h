@@ -32,7 +32,7 @@ class VlcPlayer : public Player_WebWiew {
 
   std::string getName() override;
   void release() override;
-  void initialize() override;
+  SetupFailures initialize() override;
   std::int32_t getState() override;
   bool isReady() override;
   void play() override;
@@ -117,7 +117,6 @@ class VlcPlayer : public Player_WebWiew {
   void loadMedia(libvlc_media_t* opened);
   void shutDown();
   void applyScale(float factor);
-  static void showError(const char* text);
 
   void attachEvents(bool attach);
   void subscribeEvents(libvlc_media_player_t* source, bool attach);

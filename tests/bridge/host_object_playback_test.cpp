@@ -2,6 +2,7 @@
 #include "bridge_fixture.h"
 
 #include "bridge/bridge_state.h"
+#include "platform/window/message_box.h"
 #include "tests/support/test_media.h"
 
 namespace bridge_test {
@@ -30,6 +31,36 @@ TEST_F(BridgeTest, SwitchingEnginesStopsSetsUpAndSavesTheChoice) {
   EXPECT_EQ(call("getVideoSize").text(), "0x0");
   const std::string version = call("getVersionInfo").text();
   EXPECT_EQ(version.substr(version.size() - 19), " Active player: VLC");
+}
+
+// Each player's set-up failures reach the user through the shell's boxes,
+// the main player's before the picture-in-picture one's, in the order they
+// happened; the page's call itself succeeds.
+TEST_F(BridgeTest, SetUpFailuresAreShownByTheShellInOrder) {
+  std::vector<MessageBoxRequest> boxes;
+  platform::setMessageBoxPresenter([&](const MessageBoxRequest& box) {
+    boxes.push_back(box);
+    return IDOK;
+  });
+  for (auto* p : {vlc().main, vlc().pip})
+    static_cast<VlcPlayer*>(p)->settings.options.emplace_back("--no-such-option-anywhere");
+  for (auto* p : {mpv().main, mpv().pip})
+    static_cast<MPVPlayer*>(p)->settings.options.emplace_back("no-such-option-anywhere", "1");
+  EXPECT_EQ(call("selectEngine", {0}).hr, S_OK);
+  EXPECT_EQ(call("selectEngine", {1}).hr, S_OK);
+  platform::setMessageBoxPresenter(nullptr);
+  std::vector<std::string> texts;
+  for (const MessageBoxRequest& box : boxes) {
+    texts.push_back(box.text);
+    EXPECT_EQ(box.caption, " Error ");
+    EXPECT_EQ(box.type, MB_ICONERROR);
+    EXPECT_EQ(box.owner, nullptr);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "VLC Player load error", "VLC Player initialization error",
+                       "VLC Player load error", "VLC Player initialization error",
+                       "Failed to set option: no-such-option-anywhere",
+                       "Failed to set option: no-such-option-anywhere"}));
 }
 
 TEST_F(BridgeTest, ForwardersReachTheActiveMainPlayer) {

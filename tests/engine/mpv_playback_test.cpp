@@ -84,6 +84,18 @@ TEST_F(MpvEngineTest, FullCacheReportsTheSizeThatStillPlays) {
   }
 }
 
+// What mpv refuses at set-up comes back as the text to show; the player
+// shows nothing itself and stays unready, and a later set-up starts afresh.
+TEST_F(MpvEngineTest, ARefusedSetUpReturnsItsFailure) {
+  player = makePlayer(window);
+  player->settings.options.emplace_back("no-such-option-anywhere", "1");
+  EXPECT_EQ(player->initialize(), SetupFailures{"Failed to set option: no-such-option-anywhere"});
+  EXPECT_FALSE(player->isReady());
+  player->settings.options.pop_back();
+  EXPECT_EQ(player->initialize(), SetupFailures{});
+  EXPECT_TRUE(player->isReady());
+}
+
 TEST_F(MpvEngineTest, PlaysAStreamFromAnHttpServer) {
   testing_support::HttpFileServer server(ZELVO_TEST_MEDIA_DIR);
   player = makePlayer(window);

@@ -61,7 +61,7 @@ TEST(VlcConstruction, StartsWithoutEngineAndNothingReported) {
 TEST_F(VlcEngineTest, InitializeKeepsTheDefaultCacheAndMakesTheEngineWindow) {
   player = makePlayer(window);
   player->setCacheMs(0);
-  player->initialize();
+  EXPECT_EQ(player->initialize(), SetupFailures{});
   EXPECT_TRUE(player->isReady());
   EXPECT_EQ(player->settings.cacheMs, 1000);
   EXPECT_TRUE(boxes.empty());
@@ -80,7 +80,8 @@ TEST_F(VlcEngineTest, InitializeKeepsTheDefaultCacheAndMakesTheEngineWindow) {
   EXPECT_TRUE(player->isReady());
 }
 
-TEST_F(VlcEngineTest, SetUpFailuresAreShownAndLeaveNoEngine) {
+// The player shows nothing itself: it returns what failed, for the shell to show.
+TEST_F(VlcEngineTest, SetUpFailuresAreReturnedAndLeaveNoEngine) {
   const HWND gone = makeWindow(10, 10);
   DestroyWindow(gone);
   const struct {
@@ -100,16 +101,10 @@ TEST_F(VlcEngineTest, SetUpFailuresAreShownAndLeaveNoEngine) {
     recorder().clear();
     player = makePlayer(c.videoWindow);
     if (!c.extraOption.empty()) player->settings.options.push_back(c.extraOption);
-    player->initialize();
+    EXPECT_EQ(player->initialize(), c.texts) << c.what;
+    EXPECT_TRUE(boxes.empty()) << c.what;
     EXPECT_TRUE(player->isReady()) << c.what;
     EXPECT_EQ(player->mediaPlayer, nullptr) << c.what;
-    ASSERT_EQ(boxes.size(), c.texts.size()) << c.what;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      EXPECT_EQ(boxes[i].text, c.texts[i]) << c.what;
-      EXPECT_EQ(boxes[i].caption, " Error ");
-      EXPECT_EQ(boxes[i].type, MB_ICONERROR | MB_OK);
-      EXPECT_EQ(boxes[i].owner, nullptr);
-    }
     player->openUrl(clipUrl().c_str());
     player->play();
     EXPECT_EQ(player->getState(), kStateOther) << c.what;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "failure/environment_error.h"
-#include "platform/window/message_box.h"
 
 namespace {
 
@@ -46,18 +45,9 @@ struct BoxCase {
 class EnvironmentErrorBox : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(EnvironmentErrorBox, ShowsTheMessageTextAndTheCodeInDecimal) {
-  std::vector<MessageBoxRequest> boxes;
-  auto previous = platform::setMessageBoxPresenter([&boxes](const MessageBoxRequest& request) {
-    boxes.push_back(request);
-    return IDOK;
-  });
-  showEnvironmentError(platform::hresult(GetParam().code));
-  platform::setMessageBoxPresenter(previous);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].owner, nullptr);
-  EXPECT_EQ(boxes[0].type, MB_ICONERROR);
-  EXPECT_EQ(boxes[0].text, GetParam().text);
-  EXPECT_EQ(boxes[0].caption, GetParam().caption);
+  const EnvironmentError error = environmentError(platform::hresult(GetParam().code));
+  EXPECT_EQ(error.text, GetParam().text);
+  EXPECT_EQ(error.caption, GetParam().caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -141,6 +141,10 @@ class PairShell final : public ShellAccess {
   std::u16string versionText() override { return {}; }
   // Never reached either: quitApp is among the denied names.
   void quit() override {}
+  // Never reached either: the players are never set up.
+  void showError(const std::string&) override {}
+  // Never reached either: both dialogs are among the denied names.
+  std::string chooseFile(const std::string&, const std::string&, bool) override { return {}; }
 
  private:
   const EnginePlayers& players_;
