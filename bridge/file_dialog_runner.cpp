@@ -34,8 +34,8 @@ std::string dialogFilter(std::string_view pattern) {
   return filter;
 }
 
-std::optional<std::string> runFileDialog(ShellAccess& shell, std::string_view folder, std::string_view extensions,
-                          bool save) {
+std::optional<std::string> runFileDialog(ShellAccess& shell, std::string_view folder,
+                                         std::string_view extensions, bool save) {
   if (dialogBusy) return std::nullopt;
   dialogBusy = true;
   std::string file;

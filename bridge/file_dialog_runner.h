@@ -16,5 +16,5 @@ class ShellAccess;
 
 // Has the shell run one modal dialog: nothing while another is open, "" when
 // nothing was chosen, else "/" followed by the chosen path.
-std::optional<std::string> runFileDialog(ShellAccess& shell, std::string_view folder, std::string_view extensions,
-                          bool save);
+std::optional<std::string> runFileDialog(ShellAccess& shell, std::string_view folder,
+                                         std::string_view extensions, bool save);

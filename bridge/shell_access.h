@@ -40,7 +40,8 @@ class ShellAccess {
   virtual void showError(const std::string& text) = 0;
   // Runs a modal file dialog, to save or to open a file, starting in that
   // folder, with that filter block; the chosen path, or "" for none.
-  virtual std::string chooseFile(const std::string& folder, const std::string& filter, bool save) = 0;
+  virtual std::string chooseFile(const std::string& folder, const std::string& filter,
+                                 bool save) = 0;
   // Ends the program: the window closes, its settings written, and the message loop ends.
   virtual void quit() = 0;
 

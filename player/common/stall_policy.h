@@ -59,9 +59,9 @@ class StallPolicy {
   bool moved(const StallSample& sample, bool byPictures) const;
 
   std::chrono::milliseconds limit_;
-  bool primed_ = false;   // lastFrames_ and lastTimeMs_ hold a sample of this stream
-  bool armed_ = false;    // running and seen to move
-  bool live_ = false;     // as the last sample said, or stalled, or kept
+  bool primed_ = false;  // lastFrames_ and lastTimeMs_ hold a sample of this stream
+  bool armed_ = false;   // running and seen to move
+  bool live_ = false;    // as the last sample said, or stalled, or kept
   // Opened again as a live stream (a stall, a wake-up): the same channel,
   // even when its reopened media no longer looks live.
   bool keptLive_ = false;

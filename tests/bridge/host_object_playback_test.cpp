@@ -56,11 +56,11 @@ TEST_F(BridgeTest, SetUpFailuresAreShownByTheShellInOrder) {
     EXPECT_EQ(box.type, MB_ICONERROR);
     EXPECT_EQ(box.owner, nullptr);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "VLC Player load error", "VLC Player initialization error",
-                       "VLC Player load error", "VLC Player initialization error",
-                       "Failed to set option: no-such-option-anywhere",
-                       "Failed to set option: no-such-option-anywhere"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"VLC Player load error", "VLC Player initialization error",
+                                      "VLC Player load error", "VLC Player initialization error",
+                                      "Failed to set option: no-such-option-anywhere",
+                                      "Failed to set option: no-such-option-anywhere"}));
 }
 
 TEST_F(BridgeTest, ForwardersReachTheActiveMainPlayer) {

@@ -174,8 +174,8 @@ TEST(StallPolicy, AStreamOpenedAgainStaysLiveUntilThePageOpensAnother) {
                                                   : '.';
     sample.now += 500ms;
   };
-  for (int i = 0; i < 14; ++i) step(true, i < 3);    // stalls, opened again
-  for (int i = 0; i < 16; ++i) step(false, i < 4);   // moves, then stalls again
+  for (int i = 0; i < 14; ++i) step(true, i < 3);   // stalls, opened again
+  for (int i = 0; i < 16; ++i) step(false, i < 4);  // moves, then stalls again
   EXPECT_EQ(verdicts, std::string(12, '.') + "S." + "M" + std::string(12, '.') + "S..");
 
   // A wake-up's reopen keeps it live the same way.
