@@ -103,6 +103,10 @@ int StreamReconnect::fire(void* data) {
 
 void StreamReconnect::playing() {
   std::lock_guard lock(state_->mutex);
+  // An attempt still pending is moot: it is dropped, and the next loss
+  // schedules one of its own.
+  ++state_->generation;
+  state_->attemptPending = false;
   state_->reconnecting = false;
   state_->policy.reset();
 }

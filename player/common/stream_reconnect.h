@@ -40,7 +40,7 @@ class StreamReconnect {
   // network error, or the end of a stream that has no end of its own), or an
   // attempt failed. hadPlayed: the stream had played since it was opened.
   Loss lost(bool hadPlayed);
-  // Any thread: the stream plays: the attempts are over.
+  // Any thread: the stream plays: the attempts are over, a pending one dropped.
   void playing();
   // Any thread: attempts are under way.
   bool reconnecting() const;
