@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/desktop_link.h"
 #include "app/display_connection.h"
+#include "app/freed_memory_trim.h"
 #include "app/players.h"
 #include "app/quit_signals.h"
 #include "app/single_start.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   endOnQuitSignals();
   setBrowserStarter(startBrowserCreation);
   startDesktopIntegration();
+  const FreedMemoryTrim memoryTrim;
   const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
   // The players ended with WinMain: the inhibition is given back and the player leaves the bus.
   stopDesktopIntegration();
