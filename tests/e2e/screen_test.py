@@ -85,8 +85,14 @@ class ScreenTest(unittest.TestCase):
         try:
             wait_until(lambda: run.latest_field("size", "inner") == [1280, 800], "full screen", timeout=60)
         except AssertionError as error:
+            # What the window manager holds of the window, and what the program said last: whether the
+            # request for full screen was made, refused, or undone by a later size.
+            state = run.x.run(["xprop", "-id", window, "_NET_WM_STATE"], check=False).stdout.strip()
+            run.output.seek(0)
+            said = run.output.read().splitlines()[-15:]
             raise AssertionError(f"{error}; the page's latest size: {run.latest('size')}, "
-                                 f"its failure: {run.latest('failure')}") from None
+                                 f"its failure: {run.latest('failure')}; the window: {state}, "
+                                 f"{self.client_size(run, window)}; the program's last lines: {said}") from None
         x, y, w, h = pip
 
         def fitted_in_place():
