@@ -242,6 +242,18 @@ void onMenuItem(GtkMenuItem* item, gpointer data) {
   PostMessageA(static_cast<TopLevel*>(data)->hwnd, WM_COMMAND, id, 0);
 }
 
+// Whether a window's size covers the monitor that shows it, as a full
+// screen window's does.
+bool coversItsMonitor(GtkWidget* window, const Logical& size) {
+  GdkWindow* surface = gtk_widget_get_window(window);
+  GdkMonitor* monitor =
+      surface ? gdk_display_get_monitor_at_window(gtk_widget_get_display(window), surface) : nullptr;
+  if (!monitor) return true;  // nothing to tell it by: as before
+  GdkRectangle area;
+  gdk_monitor_get_geometry(monitor, &area);
+  return size.width >= area.width && size.height >= area.height;
+}
+
 void Mirror::onConfigure(TopLevel& top) {
   // While the window system takes the window into or out of full screen,
   // its sizes describe neither the old state nor the new one.
@@ -251,6 +263,14 @@ void Mirror::onConfigure(TopLevel& top) {
   Logical actual;
   gtk_window_get_position(window, &actual.x, &actual.y);
   gtk_window_get_size(window, &actual.width, &actual.height);
+  if (top.fullScreen && !coversItsMonitor(top.window, actual)) {
+    // A size from before full screen that comes late: taken into the tree it
+    // would take the window out of full screen while the shell still counts
+    // it in, and the next F11 would show nothing.
+    g_message("window: %dx%d reported in full screen, smaller than its monitor; not taken",
+              actual.width, actual.height);
+    return;
+  }
   WindowInfo info;
   if (!windowInfo(top.hwnd, &info)) return;
   if (wayland_) {
