@@ -19,7 +19,7 @@ if [ -n "$channels_js" ] && [ -z "$http_base" ]; then
   exit 2
 fi
 seconds=${ZELVO_DEMO_SECONDS:-60}
-stamp=".made-v1"
+stamp=".made-v2"
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -57,6 +57,10 @@ PY
 }
 
 cd "$out"
+# Media made by the first version had an aurora clip of random colours.
+if [ -f .made-v1 ]; then
+  rm -f .made-v1 aurora.mp4
+fi
 if [ -f "$stamp" ] && [ -s test-pattern.mkv ] && [ -s aurora.mp4 ] && [ -s hls/index.m3u8 ]; then
   write_channels
   exit 0
@@ -103,8 +107,10 @@ fi
 
 if [ ! -s aurora.mp4 ]; then
   # Moving colour bands with a game of life over them: the whole picture moves.
-  ff -f lavfi -i "gradients=s=960x540:r=30:d=$seconds:speed=0.02:n=4" \
-     -f lavfi -i "life=s=240x135:r=30:mold=10:ratio=0.1:life_color=#ffcc33,scale=960x540:flags=neighbor" \
+  # Colours and seeds are fixed: left to chance, the bands came out nearly
+  # black now and then, and the clip must look the same on every machine.
+  ff -f lavfi -i "gradients=s=960x540:r=30:d=$seconds:speed=0.02:n=4:c0=#1fa37a:c1=#3fd0c9:c2=#7b6cf0:c3=#e05fb0:seed=7" \
+     -f lavfi -i "life=s=240x135:r=30:mold=10:ratio=0.1:life_color=#ffcc33:seed=7,scale=960x540:flags=neighbor" \
      -f lavfi -i "sine=frequency=330:beep_factor=3:sample_rate=48000:duration=$seconds" \
      -filter_complex "[0:v]format=gbrp[bands];[1:v]format=gbrp[life];[bands][life]blend=all_mode=screen:shortest=1,format=yuv420p[v]" \
      -map "[v]" -map 2:a -t "$seconds" \

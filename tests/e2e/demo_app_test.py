@@ -5,6 +5,7 @@ click on its name in the page; then, read from the screen, the video moves
 beneath the transparent page and beneath the semi-transparent control bar,
 and the page's state for the main area reads "Playing"."""
 import functools
+import hashlib
 import http.server
 import os
 import re
@@ -53,6 +54,39 @@ class QuietServer(http.server.ThreadingHTTPServer):
     def handle_error(self, request, client_address):
         if not isinstance(sys.exc_info()[1], ConnectionError):
             super().handle_error(request, client_address)
+
+
+class DemoMediaTest(unittest.TestCase):
+    """The demo clips are made the same on every run and are nowhere near
+    black: the screen checks below read their brightness."""
+
+    def video_frames(self, clip):
+        """One digest of all the decoded pictures."""
+        sums = subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-i", clip, "-map", "0:v",
+                               "-f", "framemd5", "-"], capture_output=True, check=True).stdout
+        return hashlib.sha256(sums).hexdigest()
+
+    def darkest_frame(self, clip):
+        """The lowest mean luma of any frame, 0 (black) to 1."""
+        out = subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-i", clip, "-vf",
+                              "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=-", "-f", "null", "-"],
+                             capture_output=True, text=True, check=True).stdout
+        values = [float(v) for v in re.findall(r"YAVG=([\d.]+)", out)]
+        self.assertTrue(values, f"no frames read from {clip}")
+        return (min(values) - 16) / 219
+
+    def test_the_clips_are_the_same_on_every_run_and_bright(self):
+        with tempfile.TemporaryDirectory(prefix="zelvo-demo-media-twice-") as folder:
+            made = []
+            for run in ("first", "second"):
+                target = os.path.join(folder, run)
+                subprocess.run(["bash", MEDIA_SCRIPT, target], env=dict(os.environ, ZELVO_DEMO_SECONDS="2"),
+                               check=True, timeout=120)
+                made.append(target)
+            for clip in ("aurora.mp4", "test-pattern.mkv"):
+                first, second = (os.path.join(target, clip) for target in made)
+                self.assertEqual(self.video_frames(first), self.video_frames(second), f"{clip} differs between runs")
+                self.assertGreater(self.darkest_frame(first), 0.3, f"{clip} has a frame near black")
 
 
 class DemoAppTest(unittest.TestCase):
